@@ -1,0 +1,34 @@
+// Board geometry and the fixed limits and zones of the rules, each written once.
+#pragma once
+
+#include <cstdint>
+
+// A rectangle as (left, top, right, bottom) in board pixels.
+struct GameRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    bool operator==(const GameRect&) const = default;
+
+    // The rules test zones by their strict interior: a ship on the outline is outside.
+    constexpr bool StrictlyContains(std::int64_t px, std::int64_t py) const {
+        return left < px && px < right && top < py && py < bottom;
+    }
+};
+
+inline constexpr std::int32_t kBoardWidth = 800;
+inline constexpr std::int32_t kBoardHeight = 600;
+
+inline constexpr std::int32_t kDestroyedDamage = 100;  // damage at which a ship is destroyed
+inline constexpr std::int32_t kRightLimit = 785;       // no click further right is ever a move
+inline constexpr std::int32_t kDestroyerRightLimit = 770;
+inline constexpr std::int32_t kCombatReach = 25;       // enemy within 24 px on both axes fights
+inline constexpr std::int32_t kRepairAmount = 10;
+
+inline constexpr GameRect kBlueBase{330, 0, 390, 60};
+inline constexpr GameRect kRedBase{430, 530, 490, 590};
+inline constexpr GameRect kBlueRepair{1, 180, 64, 240};
+inline constexpr GameRect kRedRepair{730, 380, 794, 440};
+
+inline constexpr bool IsDestroyed(std::int32_t damage) { return damage >= kDestroyedDamage; }
