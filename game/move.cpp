@@ -1,0 +1,118 @@
+// Move resolution: one board click becomes a move, then combat, victory, repair and the turn.
+#include <algorithm>
+#include <cstdint>
+
+#include "game/battle_game.h"
+
+namespace {
+
+constexpr const char* kPlayAgainCaption = "Play again?";
+
+std::int32_t ClampToInt(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The square's bounds belong to it. Computed in 64 bits: a ship may wander far off the board
+// vertically (and leftward), and its bounds must not overflow there.
+bool InMovementSquare(const CShip& ship, std::int32_t cx, std::int32_t cy) {
+    const std::int64_t r = ship.moveRange;
+    return std::int64_t{ship.x} - r <= cx && cx <= std::int64_t{ship.x} + r &&
+           std::int64_t{ship.y} - r <= cy && cy <= std::int64_t{ship.y} + r;
+}
+
+const char* WinText(Side winner) {
+    return winner == Side::Red ? "Red wins! Play again?" : "Blue wins! Play again?";
+}
+
+}  // namespace
+
+GameRect CBattleGame::MovementSquare(const CShip& ship) {
+    const std::int64_t r = ship.moveRange;
+    return {ClampToInt(ship.x - r), ClampToInt(ship.y - r), ClampToInt(ship.x + r),
+            ClampToInt(ship.y + r)};
+}
+
+bool CBattleGame::InRepairZone(std::int32_t x, std::int32_t y, Side side) {
+    switch (side) {
+        case Side::Blue: return kBlueRepair.StrictlyContains(x, y);
+        case Side::Red: return kRedRepair.StrictlyContains(x, y);
+    }
+    return false;
+}
+
+void CBattleGame::AnnounceWinner(Side winner) {
+    if (m_window.AskYesNo(WinText(winner), kPlayAgainCaption)) {
+        m_window.NewGame();
+    } else {
+        m_window.EndProgram();
+    }
+}
+
+void CBattleGame::CheckVictory(CShip ship, Side side) {
+    // A ship wins by reaching the enemy base.
+    const Side winner = side == Side::Red ? Side::Red : Side::Blue;
+    const GameRect& enemyBase = winner == Side::Red ? kBlueBase : kRedBase;
+    if (enemyBase.StrictlyContains(ship.x, ship.y)) AnnounceWinner(winner);
+}
+
+void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::int32_t cy) {
+    if (cx > kRightLimit) return;
+
+    const Side side = SideToMove();
+    const Side enemy = Enemy(side);
+    const RosterRow* row = FindRow(side, m_window.GetListSelection(side));
+    const bool moved = row != nullptr;
+    GameRect oldSquare;
+    GameRect newSquare;
+
+    if (row) {
+        CShip& ship = Ship(*row);
+        if (cx > RightLimit(*row)) return;
+        if (IsDestroyed(ship.damage)) return;
+        if (!InMovementSquare(ship, cx, cy)) return;
+
+        oldSquare = MovementSquare(ship);
+        ship.x = cx;
+        ship.y = cy;
+        newSquare = MovementSquare(ship);
+
+        if (ResolveCombat(ship.x, ship.y, side, ship, row->mode)) {
+            ship.damage = ClampToInt(std::int64_t{ship.damage} + m_attackerDamage);
+            if (row->takesTroops) ship.troops = std::max(m_boardingTroops, 0);
+            if (IsDestroyed(ship.damage)) {
+                m_window.ReplaceListEntry(side, row->index, row->kiaText);
+                m_window.SelectListEntry(side, NextSelection(*row));
+            }
+            // A fight can leave a side with nothing afloat; then the game is over, or neither
+            // side could ever move again.
+            if (!HasShipAfloat(enemy)) {
+                AnnounceWinner(side);
+            } else if (!HasShipAfloat(side)) {
+                AnnounceWinner(enemy);
+            }
+        } else {
+            CheckVictory(ship, side);
+        }
+
+        // Repairs keep a ship afloat; they never bring back one destroyed in this move.
+        if (!IsDestroyed(ship.damage) && InRepairZone(ship.x, ship.y, side)) {
+            if (ship.damage > 0) ship.damage -= kRepairAmount;
+            if (ship.damage < 0) ship.damage = 0;
+        }
+
+        m_attackerDamage = 0;
+        // Every boarder clears the boarding result, so the next boarder starts from 0.
+        if (row->mode == AttackMode::Boarding) m_boardingTroops = 0;
+    }
+
+    m_redToMove = side == Side::Blue;
+    m_window.RefreshPanel(enemy);
+    m_window.EnableList(enemy, true);
+    m_window.EnableList(side, false);
+
+    if (moved) {
+        m_window.InvalidateRect(newSquare);
+        m_window.InvalidateRect(oldSquare);
+    }
+    m_window.DefaultClick();
+}
