@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (installs what is missing), builds, then starts the game or runs
-# every test headless.  Usage: scripts/dev.sh run | test
+# every test headless.  Usage: scripts/dev.sh run | test | asan
+# (asan: the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+    run|test|asan) ;;
+    *) echo "usage: $0 run|test|asan" >&2; exit 2 ;;
+esac
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core)
+    fonts-dejavu-core clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,14 +24,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
+preset=default
+[ "${1:-}" = asan ] && preset=asan
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
 
 case "${1:-}" in
     run)
         exec ./build/default/app/orvane
         ;;
-    test)
+    test|asan)
         # Headless: the window tests render offscreen.
         export QT_QPA_PLATFORM=offscreen
         if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -34,10 +41,6 @@ case "${1:-}" in
             chmod 700 "$XDG_RUNTIME_DIR"
             export XDG_RUNTIME_DIR
         fi
-        ctest --preset default -j "$jobs"
-        ;;
-    *)
-        echo "usage: $0 run|test" >&2
-        exit 2
+        ctest --preset "$preset" -j "$jobs"
         ;;
 esac
