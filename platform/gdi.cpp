@@ -1,42 +1,241 @@
 // The drawing calls of the dialog layer on QPainter and QPixmap.
 #include "platform/gdi.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/wnd.h"
 
-int GetSystemMetrics(int index) { return index == SM_CXICON || index == SM_CYICON ? 32 : 0; }
+namespace {
 
-BOOL CBitmap::LoadBitmap(UINT) { return FALSE; }
-BOOL CBitmap::DeleteObject() { m_pixmap = QPixmap(); return TRUE; }
+int g_liveMemoryDCs = 0;
+
+// No device is anywhere near this large; keeping every coordinate inside it means a rectangle
+// reaching far off the board can neither overflow our arithmetic nor Qt's int rectangles, while
+// the part of it on any real device is drawn exactly.
+constexpr std::int64_t kFar = std::int64_t{1} << 24;
+
+std::int64_t Clamp(std::int64_t v) { return std::clamp(v, -kFar, kFar); }
+
+// A half-open span [begin, end) of a rectangle along one axis.
+struct Span {
+    std::int64_t begin;
+    std::int64_t end;
+    bool Empty() const { return end <= begin; }
+};
+
+// The part of the rectangle a painter can reach, as a QRect; empty when nothing of it can show.
+QRect Reachable(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    const Span x{Clamp(left), Clamp(right)};
+    const Span y{Clamp(top), Clamp(bottom)};
+    if (x.Empty() || y.Empty()) return {};
+    return QRect(static_cast<int>(x.begin), static_cast<int>(y.begin),
+                 static_cast<int>(x.end - x.begin), static_cast<int>(y.end - y.begin));
+}
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        default:
+            return 0;
+    }
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    QImage image(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id));
+    if (image.isNull()) {
+        m_pixmap = QPixmap();
+        return FALSE;
+    }
+    // Converted here, once per load, to the format the screen blits fastest, so that a paint
+    // copies pixels and never converts a colour table.
+    m_pixmap = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+    return m_pixmap.isNull() ? FALSE : TRUE;
+}
+
+BOOL CBitmap::DeleteObject() {
+    if (m_pixmap.isNull()) return FALSE;
+    m_pixmap = QPixmap();
+    return TRUE;
+}
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
-    m_color = QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+    m_color = ToQColor(color);
     m_valid = true;
     return TRUE;
 }
-BOOL CBrush::DeleteObject() { m_valid = false; return TRUE; }
 
-CPreparedText::CPreparedText(const QString& text) : m_string(text), m_text(text) {}
-
-CDC::~CDC() = default;
-BOOL CDC::CreateCompatibleDC(CDC*) { m_memory = true; return TRUE; }
-BOOL CDC::DeleteDC() { m_memory = false; m_pixmap = QPixmap(); m_selected = nullptr; return TRUE; }
-CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    CBitmap* old = m_selected;
-    m_selected = bitmap;
-    m_pixmap = bitmap ? bitmap->GetPixmap() : QPixmap();
-    return old;
+BOOL CBrush::DeleteObject() {
+    if (!m_valid) return FALSE;
+    m_valid = false;
+    return TRUE;
 }
-BOOL CDC::BitBlt(int, int, int, int, CDC*, int, int, UINT) { return FALSE; }
-void CDC::FillSolidRect(int, int, int, int, COLORREF) {}
-void CDC::FillSolidRect(const CRect& r, COLORREF c) { FillSolidRect(r.left, r.top, r.Width(), r.Height(), c); }
-void CDC::FrameRect(const CRect&, CBrush*) {}
-COLORREF CDC::SetTextColor(COLORREF color) { COLORREF old = m_textColor; m_textColor = color; return old; }
-int CDC::SetBkMode(int mode) { int old = m_bkMode; m_bkMode = mode; return old; }
-BOOL CDC::TextOut(int, int, const QString&) { return FALSE; }
-BOOL CDC::TextOut(int, int, const CPreparedText&) { return FALSE; }
-BOOL CDC::DrawIcon(int, int, HICON) { return FALSE; }
 
-CPaintDC::CPaintDC(CWnd*) {}
-CPaintDC::~CPaintDC() = default;
+CPreparedText::CPreparedText(const QString& text) : m_string(text), m_layout(text) {
+    // The words never change, so keep the laid-out glyphs rather than the cheapest memory use.
+    m_layout.setPerformanceHint(QStaticText::AggressiveCaching);
+    m_layout.setTextFormat(Qt::PlainText);
+}
+
+CDC::~CDC() { DeleteDC(); }
+
+int CDC::LiveMemoryDCs() noexcept { return g_liveMemoryDCs; }
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    DeleteDC();
+    m_memory = true;
+    ++g_liveMemoryDCs;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+    if (!m_memory) return FALSE;
+    m_memory = false;
+    --g_liveMemoryDCs;
+    m_picture = QPixmap();
+    m_selected = nullptr;
+    return TRUE;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+    if (!m_memory || bitmap == nullptr) return nullptr;
+    CBitmap* previous = m_selected;
+    m_selected = bitmap;
+    // A share of the picture: emptying the bitmap object afterwards leaves it with this DC.
+    m_picture = bitmap->GetPixmap();
+    return previous;
+}
+
+void CDC::AttachPainter(QPainter* painter) noexcept {
+    m_painter = painter;
+    m_penCurrent = false;
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, UINT rop) {
+    if (m_painter == nullptr || source == nullptr || rop != SRCCOPY) return FALSE;
+    const QPixmap& picture = source->m_picture;
+    if (picture.isNull() || width <= 0 || height <= 0) return FALSE;
+
+    const std::int64_t dx = x, dy = y, w = width, h = height;
+    const QRect target = Reachable(dx, dy, dx + w, dy + h);
+    if (target.isEmpty()) return TRUE;
+
+    // The part of the source rectangle that lies on the picture, and where it lands.
+    const std::int64_t sx0 = std::max<std::int64_t>(xSrc, 0);
+    const std::int64_t sy0 = std::max<std::int64_t>(ySrc, 0);
+    const std::int64_t sx1 = std::min<std::int64_t>(std::int64_t{xSrc} + w, picture.width());
+    const std::int64_t sy1 = std::min<std::int64_t>(std::int64_t{ySrc} + h, picture.height());
+    const bool covered = sx0 == xSrc && sy0 == ySrc && sx1 == xSrc + w && sy1 == ySrc + h;
+    // Beyond its picture a copy shows black, which is also what every picture's border is.
+    if (!covered) m_painter->fillRect(target, Qt::black);
+    if (sx1 <= sx0 || sy1 <= sy0) return TRUE;
+
+    const QRect from(static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
+                     static_cast<int>(sy1 - sy0));
+    const QRect to = Reachable(dx + (sx0 - xSrc), dy + (sy0 - ySrc), dx + (sx1 - xSrc),
+                               dy + (sy1 - ySrc));
+    if (to.size() != from.size()) return TRUE;  // so far off every device that nothing shows
+    if (m_painter->testRenderHint(QPainter::SmoothPixmapTransform))
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawPixmap(to.topLeft(), picture, from);
+    return TRUE;
+}
+
+void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
+    if (m_painter == nullptr) return;
+    const std::int64_t left = x, top = y;
+    const QRect r = Reachable(left, top, left + width, top + height);
+    if (!r.isEmpty()) m_painter->fillRect(r, ToQColor(color));
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+    FillSolidRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, color);
+}
+
+void CDC::FrameRect(const CRect& rect, CBrush* brush) {
+    if (m_painter == nullptr || brush == nullptr || brush->IsNull()) return;
+    const std::int64_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    if (r <= l || b <= t) return;
+    const QColor& c = brush->GetColor();
+    // The border lies inside the rectangle: top and bottom rows span the whole width, the side
+    // columns fill in between.
+    const QRect lines[] = {
+        Reachable(l, t, r, t + 1),
+        Reachable(l, b - 1, r, b),
+        Reachable(l, t + 1, l + 1, b - 1),
+        Reachable(r - 1, t + 1, r, b - 1),
+    };
+    for (const QRect& line : lines)
+        if (!line.isEmpty()) m_painter->fillRect(line, c);
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    const COLORREF previous = m_textColor;
+    if (color != m_textColor) m_penCurrent = false;
+    m_textColor = color;
+    return previous;
+}
+
+int CDC::SetBkMode(int mode) {
+    const int previous = m_bkMode;
+    m_bkMode = mode;
+    return previous;
+}
+
+void CDC::ApplyTextPen() {
+    if (m_penCurrent) return;
+    m_painter->setPen(ToQColor(m_textColor));
+    m_penCurrent = true;
+}
+
+BOOL CDC::TextOut(int x, int y, const QString& text) {
+    if (m_painter == nullptr) return FALSE;
+    if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
+    ApplyTextPen();
+    m_painter->drawText(QPointF(x, y + m_painter->fontMetrics().ascent()), text);
+    return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
+    if (m_painter == nullptr) return FALSE;
+    if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
+    ApplyTextPen();
+    m_painter->drawStaticText(QPointF(x, y), text.GetStaticText());
+    return TRUE;
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    if (m_painter == nullptr || icon == nullptr || icon->isNull()) return FALSE;
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    const QRect r = Reachable(x, y, std::int64_t{x} + cx, std::int64_t{y} + cy);
+    if (r.size() == QSize(cx, cy)) icon->paint(m_painter, r);
+    return TRUE;
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) {
+    QWidget* widget = wnd != nullptr ? wnd->GetQWidget() : nullptr;
+    if (widget == nullptr || !wnd->IsInPaint()) return;
+    m_own = std::make_unique<QPainter>(widget);
+    if (!m_own->isActive()) {
+        m_own.reset();
+        return;
+    }
+    m_own->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    AttachPainter(m_own.get());
+}
+
+CPaintDC::~CPaintDC() {
+    DetachPainter();
+    if (m_own) m_own->end();
+}

@@ -1,12 +1,18 @@
 // The drawing calls of the dialog layer: device contexts, bitmaps and brushes on QPainter/QPixmap.
 //
-// Implemented: CPaintDC (a QPainter on the window during its paint), memory CDCs made with
-// CreateCompatibleDC holding one selected picture, BitBlt (SRCCOPY only), FillSolidRect,
-// FrameRect, SetTextColor, SetBkMode (TRANSPARENT only), TextOut (plain and prepared text),
-// DrawIcon, CBitmap::LoadBitmap from the embedded pictures, CBrush::CreateSolidBrush,
-// CGdiObject::DeleteObject, GetSystemMetrics (icon size only).
-// Not implemented: raster operations other than a plain copy, pens, fonts, regions, palettes,
-// mapping modes, opaque text backgrounds, selecting anything but a bitmap into a DC.
+// Implemented: CPaintDC (a QPainter on the window while it is being painted; otherwise only the
+// reference for compatible DCs), memory CDCs made with CreateCompatibleDC that hold one selected
+// picture, BitBlt (SRCCOPY only; the part of the copy beyond the picture is black),
+// FillSolidRect, FrameRect (a 1-pixel border inside the rectangle), SetTextColor, SetBkMode
+// (transparent text only), TextOut (top-left at the point; plain or prepared text), DrawIcon,
+// CBitmap::LoadBitmap from the embedded pictures (:/res/bitmaps/<id>.bmp), CBrush::CreateSolidBrush,
+// CGdiObject::DeleteObject, GetSystemMetrics (the icon size only).
+// Not implemented: raster operations other than a plain copy, pens, fonts (the painter's font is
+// used), regions, palettes, mapping modes, opaque text backgrounds, selecting anything but a
+// bitmap into a DC.
+//
+// Pictures are never smoothed: at a device pixel ratio above 1 a sprite pixel becomes a block of
+// device pixels (nearest neighbour), while text is drawn at the device's own resolution.
 #pragma once
 
 #include <QColor>
@@ -19,7 +25,6 @@
 #include "platform/types.h"
 
 class QPainter;
-class QWidget;
 class CWnd;
 
 inline constexpr UINT SRCCOPY = 0x00CC0020;
@@ -37,13 +42,14 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
     virtual ~CGdiObject() = default;
 
+    // Releases what the object holds; a DC that has the picture selected keeps its own share.
     virtual BOOL DeleteObject() = 0;
 };
 
 class CBitmap : public CGdiObject {
 public:
-    // Loads picture `id` of the program's resources and makes it display-ready once; FALSE when
-    // the picture is missing or unreadable (the bitmap then stays empty).
+    // Loads picture `id` of the program's resources and makes it display-ready, once per load;
+    // FALSE when the picture is missing or unreadable (the bitmap then stays empty).
     BOOL LoadBitmap(UINT id);
     BOOL DeleteObject() override;
 
@@ -60,25 +66,25 @@ public:
     BOOL DeleteObject() override;
 
     bool IsNull() const noexcept { return !m_valid; }
-    QColor GetColor() const noexcept { return m_color; }
+    const QColor& GetColor() const noexcept { return m_color; }
 
 private:
     QColor m_color;
     bool m_valid = false;
 };
 
-// Text laid out once and drawn many times; names and labels of the board never change.
+// A text laid out once and drawn many times: the board's words and names never change.
 class CPreparedText {
 public:
     CPreparedText() = default;
     explicit CPreparedText(const QString& text);
 
-    const QStaticText& GetStaticText() const noexcept { return m_text; }
     const QString& GetText() const noexcept { return m_string; }
+    const QStaticText& GetStaticText() const noexcept { return m_layout; }
 
 private:
     QString m_string;
-    QStaticText m_text;
+    QStaticText m_layout;
 };
 
 class CDC {
@@ -88,12 +94,16 @@ public:
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC();
 
-    // A memory DC like `reference`; it draws nothing until a bitmap is selected into it.
+    // Makes this a memory DC like `reference` (may be null); it draws nothing until a bitmap is
+    // selected into it. A DC that already exists is deleted first.
     BOOL CreateCompatibleDC(CDC* reference);
+    // Releases the memory DC and its picture; FALSE when there was none.
     BOOL DeleteDC();
-    // Keeps the bitmap's picture in this DC; returns the previously selected bitmap (or nullptr).
+    // Keeps the bitmap's picture in this memory DC and returns the bitmap selected before (or
+    // nullptr). A null bitmap selects nothing.
     CBitmap* SelectObject(CBitmap* bitmap);
 
+    // Copies a width x height rectangle of the source DC's picture from (xSrc, ySrc) to (x, y).
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, UINT rop);
     void FillSolidRect(int x, int y, int width, int height, COLORREF color);
     void FillSolidRect(const CRect& rect, COLORREF color);
@@ -104,23 +114,30 @@ public:
     BOOL TextOut(int x, int y, const CPreparedText& text);
     BOOL DrawIcon(int x, int y, HICON icon);
 
-    // True for a memory DC created and not yet deleted.
+    // True while the DC exists: a memory DC not yet deleted, or a DC with a painter.
+    bool HasDC() const noexcept { return m_memory || m_painter != nullptr; }
     bool IsMemoryDC() const noexcept { return m_memory; }
     // The picture a memory DC holds; null when none is selected.
-    const QPixmap& GetPixmap() const noexcept { return m_pixmap; }
+    const QPixmap& GetPixmap() const noexcept { return m_picture; }
 
     // Test and benchmark seam: draw on a painter owned by the caller (e.g. on a QImage).
-    void AttachPainter(QPainter* painter) noexcept { m_painter = painter; }
-    void DetachPainter() noexcept { m_painter = nullptr; }
+    void AttachPainter(QPainter* painter) noexcept;
+    void DetachPainter() noexcept { AttachPainter(nullptr); }
     QPainter* GetPainter() const noexcept { return m_painter; }
+
+    // Memory DCs alive in the process: a rebuilt sprite set must not add to them.
+    static int LiveMemoryDCs() noexcept;
 
 protected:
     QPainter* m_painter = nullptr;
 
 private:
-    QPixmap m_pixmap;
+    void ApplyTextPen();
+
+    QPixmap m_picture;
     CBitmap* m_selected = nullptr;
     bool m_memory = false;
+    bool m_penCurrent = false;  // the painter's pen already has m_textColor
     COLORREF m_textColor = RGB(0, 0, 0);
     int m_bkMode = OPAQUE;
 };
