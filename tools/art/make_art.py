@@ -1,0 +1,837 @@
+#!/usr/bin/env python3
+# Draws the game's pixel art (sprites, About banner, icon) and writes the files the program embeds.
+"""Usage: python3 tools/art/make_art.py [--preview DIR]
+
+Writes res/bitmaps/<id>.bmp and res/icons/128_*.{bmp,png}. With --preview, also writes enlarged
+previews of every picture (read back from the written files) and composites on black into DIR.
+
+Pure standard library on purpose: the committed files are the source the build embeds, and the
+generator only has to run on a developer's machine when the art changes.
+
+Every picture is drawn with supersampling (each pixel averages SS x SS samples), lit by one light
+from the upper left, then reduced to at most 256 colours with the background kept exact.
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BITMAPS = os.path.join(ROOT, "res", "bitmaps")
+ICONS = os.path.join(ROOT, "res", "icons")
+
+# The board marks the selected ship in pure yellow and frames the zones in this orange. Keeping
+# both exact values out of the art means those marks always stand out, on screen and in pixel
+# probes; near shades are fine.
+SIGNAL_COLOURS = {(255, 255, 0), (255, 120, 0)}
+
+SS = 4  # samples per pixel along each axis
+
+
+# --- vectors ------------------------------------------------------------------------------------
+
+
+def norm3(v):
+    n = math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])
+    return (v[0] / n, v[1] / n, v[2] / n)
+
+
+def dot3(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+# Screen y grows downwards, so "upper left" is negative x and negative y; z points at the viewer.
+LIGHT = norm3((-0.55, -0.7, 0.55))
+HALF = norm3((LIGHT[0], LIGHT[1], LIGHT[2] + 1.0))
+FLAT = (0.0, 0.0, 1.0)
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def scale(c, k):
+    return tuple(x * k for x in c)
+
+
+# --- materials ----------------------------------------------------------------------------------
+
+
+class Material:
+    """A lit surface: shadow colour in the dark, base colour in full light, a specular glint."""
+
+    def __init__(self, base, shadow=None, shine=(255, 255, 255), gloss=18, spec=0.55,
+                 ambient=0.22):
+        self.base = base
+        # Shadows lean towards blue, as in most space art; it keeps dark sides from going muddy.
+        self.shadow = shadow or mix(scale(base, 0.18), (6, 12, 30), 0.35)
+        self.shine = shine
+        self.gloss = gloss
+        self.spec = spec
+        self.ambient = ambient
+
+    def shade(self, n):
+        diffuse = max(0.0, dot3(n, LIGHT))
+        c = mix(self.shadow, self.base, min(1.0, self.ambient + (1.0 - self.ambient) * diffuse * 1.15))
+        s = self.spec * max(0.0, dot3(n, HALF)) ** self.gloss
+        return mix(c, self.shine, min(1.0, s))
+
+
+def flat_colour(c):
+    return lambda x, y, shape: c
+
+
+def lit(material):
+    return lambda x, y, shape: material.shade(shape.normal(x, y))
+
+
+# --- shapes -------------------------------------------------------------------------------------
+# Each shape answers contains(x, y) in pixel coordinates, a bounding box, and a surface normal
+# that gives it its relief under the light.
+
+
+class Ellipse:
+    """An ellipse, optionally rotated (degrees); shaded as a bulging ellipsoid."""
+
+    def __init__(self, cx, cy, rx, ry, angle=0.0, bulge=1.0):
+        self.cx, self.cy, self.rx, self.ry = cx, cy, rx, ry
+        a = math.radians(angle)
+        self.c, self.s = math.cos(a), math.sin(a)
+        self.bulge = bulge
+
+    def local(self, x, y):
+        dx, dy = x - self.cx, y - self.cy
+        return (dx * self.c + dy * self.s) / self.rx, (-dx * self.s + dy * self.c) / self.ry
+
+    def contains(self, x, y):
+        u, v = self.local(x, y)
+        return u * u + v * v <= 1.0
+
+    def bbox(self):
+        r = max(self.rx, self.ry)
+        return self.cx - r, self.cy - r, self.cx + r, self.cy + r
+
+    def normal(self, x, y):
+        u, v = self.local(x, y)
+        q = math.sqrt(max(0.0, 1.0 - u * u - v * v)) * self.bulge
+        return norm3((u * self.c - v * self.s, u * self.s + v * self.c, q + 1e-6))
+
+
+class Polygon:
+    """A polygon (even-odd rule); its edges are bevelled so it reads as a raised plate."""
+
+    def __init__(self, points, bevel=2.0, slope=1.3):
+        self.pts = list(points)
+        self.bevel, self.slope = bevel, slope
+        self.edges = []
+        n = len(self.pts)
+        # Outward normals need the winding: positive area means clockwise on a y-down screen.
+        area = sum(self.pts[i][0] * self.pts[(i + 1) % n][1] - self.pts[(i + 1) % n][0] * self.pts[i][1]
+                   for i in range(n))
+        sign = 1.0 if area > 0 else -1.0
+        for i in range(n):
+            (x0, y0), (x1, y1) = self.pts[i], self.pts[(i + 1) % n]
+            ex, ey = x1 - x0, y1 - y0
+            length = math.hypot(ex, ey)
+            self.edges.append((x0, y0, ex, ey, length, sign * ey / length, -sign * ex / length))
+
+    def contains(self, x, y):
+        inside = False
+        n = len(self.pts)
+        for i in range(n):
+            (x0, y0), (x1, y1) = self.pts[i], self.pts[(i + 1) % n]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                inside = not inside
+        return inside
+
+    def bbox(self):
+        xs = [p[0] for p in self.pts]
+        ys = [p[1] for p in self.pts]
+        return min(xs), min(ys), max(xs), max(ys)
+
+    def normal(self, x, y):
+        best, nx, ny = 1e9, 0.0, 0.0
+        for x0, y0, ex, ey, length, ox, oy in self.edges:
+            t = max(0.0, min(1.0, ((x - x0) * ex + (y - y0) * ey) / (length * length)))
+            d = math.hypot(x - x0 - t * ex, y - y0 - t * ey)
+            if d < best:
+                best, nx, ny = d, ox, oy
+        if best >= self.bevel:
+            return FLAT
+        k = self.slope * (1.0 - best / self.bevel) ** 0.7
+        return norm3((nx * k, ny * k, 1.0))
+
+
+class Capsule:
+    """A thick segment with round ends; shaded as a cylinder lying along it."""
+
+    def __init__(self, x0, y0, x1, y1, r):
+        self.x0, self.y0, self.x1, self.y1, self.r = x0, y0, x1, y1, r
+
+    def nearest(self, x, y):
+        ex, ey = self.x1 - self.x0, self.y1 - self.y0
+        ll = ex * ex + ey * ey
+        t = 0.0 if ll == 0 else max(0.0, min(1.0, ((x - self.x0) * ex + (y - self.y0) * ey) / ll))
+        return x - self.x0 - t * ex, y - self.y0 - t * ey
+
+    def contains(self, x, y):
+        dx, dy = self.nearest(x, y)
+        return dx * dx + dy * dy <= self.r * self.r
+
+    def bbox(self):
+        r = self.r
+        return (min(self.x0, self.x1) - r, min(self.y0, self.y1) - r,
+                max(self.x0, self.x1) + r, max(self.y0, self.y1) + r)
+
+    def normal(self, x, y):
+        dx, dy = self.nearest(x, y)
+        u, v = dx / self.r, dy / self.r
+        return norm3((u, v, math.sqrt(max(0.0, 1.0 - u * u - v * v)) + 1e-6))
+
+
+class Clip:
+    """The part of a shape inside a box (x0, y0, x1, y1); keeps the shape's normal."""
+
+    def __init__(self, shape, x0=-1e9, y0=-1e9, x1=1e9, y1=1e9):
+        self.shape, self.box = shape, (x0, y0, x1, y1)
+
+    def contains(self, x, y):
+        x0, y0, x1, y1 = self.box
+        return x0 <= x <= x1 and y0 <= y <= y1 and self.shape.contains(x, y)
+
+    def bbox(self):
+        a, b = self.shape.bbox(), self.box
+        return max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3])
+
+    def normal(self, x, y):
+        return self.shape.normal(x, y)
+
+
+class Minus:
+    """A shape with another cut out of it (rings, notches)."""
+
+    def __init__(self, shape, hole):
+        self.shape, self.hole = shape, hole
+
+    def contains(self, x, y):
+        return self.shape.contains(x, y) and not self.hole.contains(x, y)
+
+    def bbox(self):
+        return self.shape.bbox()
+
+    def normal(self, x, y):
+        return self.shape.normal(x, y)
+
+
+def place(points, cx, cy, size=1.0, angle=0.0):
+    """Points drawn around (0, 0), scaled, rotated (degrees) and moved to (cx, cy)."""
+    a = math.radians(angle)
+    c, s = math.cos(a), math.sin(a)
+    return [(cx + size * (x * c - y * s), cy + size * (x * s + y * c)) for x, y in points]
+
+
+def regular(n, cx, cy, r, angle=-90.0):
+    return [(cx + r * math.cos(math.radians(angle + 360.0 * i / n)),
+             cy + r * math.sin(math.radians(angle + 360.0 * i / n))) for i in range(n)]
+
+
+# --- canvas -------------------------------------------------------------------------------------
+
+
+class Canvas:
+    """Premultiplied RGBA samples, SS x SS per pixel. bg None means a transparent canvas."""
+
+    def __init__(self, w, h, bg=None):
+        self.w, self.h, self.bg = w, h, bg
+        self.sw, self.sh = w * SS, h * SS
+        n = self.sw * self.sh
+        base = bg or (0, 0, 0)
+        alpha = 1.0 if bg is not None else 0.0
+        self.r = [float(base[0])] * n
+        self.g = [float(base[1])] * n
+        self.b = [float(base[2])] * n
+        self.a = [alpha] * n
+
+    def samples(self, box, pad=0.0):
+        """Sample indices and centres (pixel units) within a box."""
+        x0, y0, x1, y1 = box
+        i0 = max(0, int(math.floor((x0 - pad) * SS)))
+        i1 = min(self.sw, int(math.ceil((x1 + pad) * SS)) + 1)
+        j0 = max(0, int(math.floor((y0 - pad) * SS)))
+        j1 = min(self.sh, int(math.ceil((y1 + pad) * SS)) + 1)
+        for j in range(j0, j1):
+            y = (j + 0.5) / SS
+            row = j * self.sw
+            for i in range(i0, i1):
+                yield row + i, (i + 0.5) / SS, y
+
+    def paint(self, shape, colour, alpha=1.0):
+        """Covers the shape with colour(x, y, shape), the usual 'over' blend."""
+        for k, x, y in self.samples(shape.bbox()):
+            if shape.contains(x, y):
+                cr, cg, cb = colour(x, y, shape)
+                keep = 1.0 - alpha
+                self.r[k] = cr * alpha + self.r[k] * keep
+                self.g[k] = cg * alpha + self.g[k] * keep
+                self.b[k] = cb * alpha + self.b[k] * keep
+                self.a[k] = alpha + self.a[k] * keep
+
+    def solid(self, shape, material, alpha=1.0):
+        self.paint(shape, lit(material), alpha)
+
+    def fill(self, shape, c, alpha=1.0):
+        self.paint(shape, flat_colour(c), alpha)
+
+    def glow(self, cx, cy, radius, c, strength=1.0):
+        """Light added around a point, fading to nothing at the radius."""
+        self._add(lambda x, y: math.hypot(x - cx, y - cy),
+                  (cx - radius, cy - radius, cx + radius, cy + radius), radius, c, strength)
+
+    def glow_line(self, x0, y0, x1, y1, radius, c, strength=1.0):
+        """Light added along a segment: beams."""
+        seg = Capsule(x0, y0, x1, y1, radius)
+        self._add(lambda x, y: math.hypot(*seg.nearest(x, y)), seg.bbox(), radius, c, strength)
+
+    def _add(self, distance, box, radius, c, strength):
+        for k, x, y in self.samples(box):
+            d = distance(x, y)
+            if d < radius:
+                f = strength * (1.0 - d / radius) ** 2
+                self.r[k] += c[0] * f
+                self.g[k] += c[1] * f
+                self.b[k] += c[2] * f
+                self.a[k] = min(1.0, self.a[k] + f)
+
+    def resolve(self):
+        """Averages the samples: a list of (r, g, b, a) per pixel, colour not premultiplied."""
+        out = []
+        n = SS * SS
+        for py in range(self.h):
+            for px in range(self.w):
+                r = g = b = a = 0.0
+                for j in range(py * SS, py * SS + SS):
+                    row = j * self.sw
+                    for i in range(px * SS, px * SS + SS):
+                        k = row + i
+                        r += self.r[k]
+                        g += self.g[k]
+                        b += self.b[k]
+                        a += self.a[k]
+                r, g, b, a = r / n, g / n, b / n, a / n
+                if a > 0:
+                    r, g, b = r / a, g / a, b / a
+                out.append((r, g, b, a))
+        return out
+
+
+def clamp8(v):
+    return max(0, min(255, int(round(v))))
+
+
+def opaque(pixels, bg):
+    """Pixels over the background (black where the canvas was transparent), 8 bits a channel."""
+    out = []
+    for r, g, b, a in pixels:
+        c = mix(bg, (r, g, b), a) if a < 1.0 else (r, g, b)
+        c = (clamp8(c[0]), clamp8(c[1]), clamp8(c[2]))
+        out.append(avoid_signal(c))
+    return out
+
+
+def avoid_signal(c):
+    return (c[0], c[1] - 1, c[2]) if c in SIGNAL_COLOURS else c
+
+
+# --- colour reduction ---------------------------------------------------------------------------
+
+
+def median_cut(counts, n):
+    """At most n colours for the given {colour: count}, by splitting the widest boxes."""
+    boxes = [list(counts.items())]
+    while len(boxes) < n:
+        best, score = None, 0
+        for i, box in enumerate(boxes):
+            if len(box) < 2:
+                continue
+            spread = max(max(c[0][ch] for c in box) - min(c[0][ch] for c in box) for ch in range(3))
+            weight = spread * math.sqrt(sum(c[1] for c in box))
+            if weight > score:
+                best, score = i, weight
+        if best is None:
+            break
+        box = boxes.pop(best)
+        ch = max(range(3), key=lambda k: max(c[0][k] for c in box) - min(c[0][k] for c in box))
+        box.sort(key=lambda c: c[0][ch])
+        total, half, cut = sum(c[1] for c in box), 0, 1
+        for i, c in enumerate(box):
+            half += c[1]
+            if half * 2 >= total:
+                cut = max(1, min(len(box) - 1, i + 1))
+                break
+        boxes += [box[:cut], box[cut:]]
+    mapping, palette = {}, []
+    for box in boxes:
+        total = sum(c[1] for c in box)
+        avg = tuple(clamp8(sum(c[0][ch] * c[1] for c in box) / total) for ch in range(3))
+        avg = avoid_signal(avg)
+        for c, _ in box:
+            mapping[c] = len(palette)
+        palette.append(avg)
+    return palette, mapping
+
+
+def indexed(pixels, bg):
+    """A 256-colour palette with the exact background at index 0, and one index per pixel."""
+    counts = {}
+    for c in pixels:
+        if c != bg:
+            counts[c] = counts.get(c, 0) + 1
+    palette, mapping = median_cut(counts, 255)
+    palette = [bg] + palette
+    indices = [0 if c == bg else mapping[c] + 1 for c in pixels]
+    return palette, indices
+
+
+# --- file formats -------------------------------------------------------------------------------
+
+
+def bmp_bytes(w, h, palette, indices):
+    """An uncompressed 8-bit BMP: BITMAPINFOHEADER, 256-entry table, bottom-up padded rows."""
+    stride = (w + 3) & ~3
+    pad = bytes(stride - w)
+    rows = b"".join(bytes(indices[y * w:(y + 1) * w]) + pad for y in reversed(range(h)))
+    table = palette + [(0, 0, 0)] * (256 - len(palette))
+    colours = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in table)
+    offset = 14 + 40 + len(colours)
+    file_header = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+    return file_header + info + colours + rows
+
+
+def read_bmp(path):
+    """Width, height and RGB pixels (top row first) of one of our own BMPs."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    w, h = struct.unpack_from("<ii", data, 18)
+    table = [struct.unpack_from("<BBB", data, 54 + 4 * i)[::-1] for i in range(256)]
+    stride = (w + 3) & ~3
+    pixels = []
+    for y in range(h):
+        row = offset + (h - 1 - y) * stride
+        pixels += [table[data[row + x]] for x in range(w)]
+    return w, h, pixels
+
+
+def png_bytes(w, h, rgba):
+    """A truecolour-with-alpha PNG."""
+    raw = b"".join(b"\0" + bytes(v for p in rgba[y * w:(y + 1) * w] for v in p) for y in range(h))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def save_bitmap(path, canvas):
+    bg = canvas.bg or (0, 0, 0)
+    palette, indices = indexed(opaque(canvas.resolve(), bg), bg)
+    write(path, bmp_bytes(canvas.w, canvas.h, palette, indices))
+
+
+# --- shared parts -------------------------------------------------------------------------------
+
+BLACK = (0, 0, 0)
+
+TEAL = Material((46, 176, 172), shine=(225, 255, 250))
+TEAL_DARK = Material((22, 112, 118), shine=(190, 245, 240), spec=0.35)
+TEAL_GLASS = Material((120, 220, 230), shadow=(14, 60, 80), shine=(255, 255, 255), gloss=30, spec=0.9)
+GREEN = Material((46, 98, 56), shadow=(8, 22, 16), shine=(170, 225, 175), spec=0.45)
+GREEN_DARK = Material((28, 66, 38), shadow=(5, 15, 10), shine=(120, 180, 130), spec=0.3)
+GREY = Material((150, 156, 162), shadow=(26, 28, 38), shine=(255, 255, 255), gloss=22, spec=0.7)
+GREY_DARK = Material((88, 92, 100), shadow=(18, 20, 28), shine=(220, 220, 230), spec=0.4)
+BROWN = Material((178, 100, 42), shadow=(40, 20, 10), shine=(255, 210, 160), spec=0.45)
+NAVY_DOME = Material((34, 52, 128), shadow=(6, 8, 26), shine=(200, 215, 255), gloss=30, spec=0.9)
+
+MARK_RED = (222, 42, 38)
+CYAN_GLOW = (120, 230, 255)
+BLUE_GLOW = (70, 140, 255)
+RED_GLOW = (255, 56, 36)
+WARM_GLOW = (255, 214, 120)   # a pale gold, well away from the selection yellow
+
+
+def engine(c, x, y, radius, colour, strength=1.0):
+    """An exhaust or lamp: a soft halo with a white-hot core."""
+    c.glow(x, y, radius, colour, strength)
+    c.glow(x, y, radius * 0.45, (255, 255, 255), strength * 0.7)
+
+
+# --- the sprites --------------------------------------------------------------------------------
+
+
+def blue_destroyer():
+    """129: long teal hull, raised dome on top, red markings along the side."""
+    c = Canvas(60, 21, BLACK)
+    engine(c, 3.2, 12.0, 3.2, CYAN_GLOW, 0.9)
+    engine(c, 3.2, 16.0, 3.2, CYAN_GLOW, 0.9)
+    c.solid(Ellipse(27.0, 9.6, 10.0, 6.8), TEAL_DARK)              # the dome, behind the deck
+    c.solid(Ellipse(27.0, 9.6, 6.5, 4.6), TEAL_GLASS)
+    hull = Polygon([(4, 9.5), (12, 8.5), (43, 8.5), (58.6, 13.6), (44, 18.6), (6, 18.6), (4, 17)],
+                   bevel=2.6)
+    c.solid(hull, TEAL)
+    c.solid(Polygon([(40, 13), (52, 13.6), (40, 16.5)], bevel=1.0), TEAL_DARK)  # prow plate
+    for x in range(10, 39, 6):                                     # the red markings
+        c.fill(Polygon([(x, 14.2), (x + 3.8, 14.2), (x + 3.8, 15.9), (x, 15.9)]), MARK_RED)
+    return c
+
+
+def blue_shuttle():
+    """130: oval teal hull with a long spike pointing to the right."""
+    c = Canvas(36, 17, (16, 24, 33))
+    engine(c, 2.6, 8.6, 2.8, CYAN_GLOW, 0.9)
+    c.solid(Polygon([(18, 6.4), (35.4, 8.6), (18, 10.8)], bevel=1.2), TEAL_DARK)
+    c.solid(Ellipse(13.0, 8.5, 10.6, 6.1), TEAL)
+    c.solid(Ellipse(17.2, 6.9, 3.2, 1.9), TEAL_GLASS)              # cockpit window
+    c.fill(Clip(Minus(Ellipse(13.0, 8.5, 9.0, 4.9), Ellipse(13.0, 8.5, 9.0, 3.9)), y0=10.0),
+           (20, 96, 104))                                          # the belly seam
+    return c
+
+
+def blue_light_fighter():
+    """131: teal saucer with a bright light at its left end."""
+    c = Canvas(36, 20, (16, 41, 49))
+    c.solid(Ellipse(20.5, 11.6, 14.2, 5.0, bulge=0.8), TEAL)
+    c.fill(Clip(Minus(Ellipse(20.5, 11.6, 14.2, 5.0), Ellipse(20.5, 11.0, 14.2, 4.2)), y0=11.6),
+           (18, 92, 100))                                          # rim in shadow
+    c.solid(Clip(Ellipse(21.5, 10.2, 6.2, 4.8), y1=10.6), TEAL_GLASS)
+    c.glow(5.6, 11.6, 6.0, (170, 240, 255), 1.2)                   # the light at the left end
+    c.glow(5.6, 11.6, 2.2, (255, 255, 255), 1.2)
+    return c
+
+
+def blue_fighter():
+    """132: teal wedge with a glowing cockpit towards the right."""
+    c = Canvas(36, 17, (8, 24, 33))
+    engine(c, 5.0, 8.5, 3.0, CYAN_GLOW, 0.9)
+    c.solid(Polygon([(2.4, 2.2), (34.6, 8.5), (2.4, 14.8), (7.0, 8.5)], bevel=3.2, slope=1.5), TEAL)
+    c.solid(Polygon([(10, 7.4), (20, 8.5), (10, 9.6)], bevel=0.8), TEAL_DARK)   # spine
+    c.glow(23.5, 8.5, 3.4, WARM_GLOW, 0.9)
+    c.fill(Ellipse(23.5, 8.5, 2.6, 1.2), (255, 236, 170))          # the cockpit
+    return c
+
+
+def blue_bomber():
+    """133: slanted teal hull with a glowing spot and orange-brown gear underneath."""
+    c = Canvas(36, 27, (8, 8, 8))
+    for x0, y0, x1, y1 in [(11.0, 17.0, 9.6, 23.4), (23.0, 12.5, 24.6, 19.6)]:   # landing gear
+        c.solid(Capsule(x0, y0, x1, y1, 1.0), BROWN)
+        c.solid(Ellipse(x1, y1 + 0.6, 2.6, 1.2), BROWN)
+    c.solid(Ellipse(17.0, 17.6, 6.0, 2.2, angle=-22), BROWN)       # the bomb pod
+    engine(c, 4.4, 17.2, 3.2, CYAN_GLOW, 0.9)
+    c.solid(Polygon([(3.4, 15.0), (12, 9.6), (30, 3.4), (34.4, 4.4), (28, 12.6), (6.4, 19.6)],
+                    bevel=3.0), TEAL)
+    c.solid(Polygon([(12, 12.2), (26, 7.0), (24.5, 9.8), (12.6, 14.0)], bevel=0.9), TEAL_DARK)
+    c.glow(27.6, 6.6, 3.6, CYAN_GLOW, 1.0)                         # the glowing spot
+    c.glow(27.6, 6.6, 1.5, (255, 255, 255), 1.0)
+    return c
+
+
+def red_bomber():
+    """140: slanted dark-green hull with three red engine lights along its lower edge."""
+    c = Canvas(32, 18, BLACK)
+    hull = Polygon([(1.6, 5.2), (9, 2.0), (29, 7.4), (30.4, 10.4), (25, 14.4), (6, 10.6)],
+                   bevel=2.6)
+    c.solid(hull, GREEN)
+    c.solid(Polygon([(7, 5.2), (22, 8.2), (20, 9.8), (7.5, 7.0)], bevel=0.9), GREEN_DARK)
+    for x, y in [(9.6, 11.8), (15.6, 13.0), (21.6, 14.2)]:
+        c.glow(x, y, 2.8, RED_GLOW, 1.1)
+        c.glow(x, y, 1.0, (255, 210, 190), 0.8)
+    return c
+
+
+def red_destroyer():
+    """141: long dark-green elliptical hull with a small blue mark at the upper right.
+
+    The painter never shows the bottom row, so the hull stays clear of it."""
+    c = Canvas(60, 26, BLACK)
+    c.solid(Ellipse(30.0, 12.4, 28.4, 9.4, bulge=0.9), GREEN)
+    c.fill(Clip(Minus(Ellipse(30.0, 12.4, 26.0, 4.4), Ellipse(30.0, 12.0, 26.0, 3.6)), y0=12.4),
+           (22, 52, 30))                                           # a seam along the side
+    c.fill(Ellipse(47.0, 7.0, 2.4, 1.3), (70, 130, 255))           # the blue mark
+    c.glow(47.0, 7.0, 2.6, (60, 120, 255), 0.6)
+    return c
+
+
+def red_boarding_craft():
+    """142: grey cylinder lying at a slant, its lower-left end glowing blue."""
+    c = Canvas(32, 21, BLACK)
+    x0, y0, x1, y1 = 7.6, 14.6, 25.0, 6.0
+    body = Capsule(x0, y0, x1, y1, 4.6)
+    c.solid(body, GREY)
+    dx, dy = (x1 - x0) / 6, (y1 - y0) / 6
+    for t in (2, 4):                                               # hull bands
+        cx, cy = x0 + dx * t, y0 + dy * t
+        c.fill(Clip(Ellipse(cx, cy, 0.8, 4.7, angle=-26), ), (70, 74, 84))
+    c.solid(Ellipse(x1 + 1.2, y1 - 0.6, 1.8, 3.2, angle=-26), GREY_DARK)  # docking nose
+    c.glow(x0 - 1.4, y0 + 1.0, 5.0, BLUE_GLOW, 1.1)
+    c.glow(x0 - 1.4, y0 + 1.0, 2.0, (200, 230, 255), 1.0)
+    return c
+
+
+def grey_saucer(h, dome, glowing):
+    """143 and 144: a flat grey saucer with a dome, glowing or dark."""
+    c = Canvas(32, h, BLACK)
+    cy = h - 4.4
+    if glowing:
+        c.glow(16.0, cy - 2.6, 6.0, BLUE_GLOW, 0.8)
+    c.solid(Ellipse(16.0, cy, 14.8, 3.0, bulge=0.7), GREY)
+    c.fill(Clip(Minus(Ellipse(16.0, cy, 14.8, 3.0), Ellipse(16.0, cy - 0.6, 14.8, 2.6)), y0=cy),
+           (54, 58, 68))
+    c.solid(Clip(Ellipse(16.0, cy - 0.6, 5.6, 4.4), y1=cy - 0.4), dome)
+    if glowing:
+        c.glow(14.6, cy - 3.0, 2.2, (220, 240, 255), 0.9)
+    return c
+
+
+def red_fighter():
+    """143: flat grey saucer with a glowing blue dome."""
+    return grey_saucer(12, Material((90, 160, 255), shadow=(30, 60, 170), shine=(255, 255, 255),
+                                    gloss=20, spec=0.8, ambient=0.6), True)
+
+
+def red_light_fighter():
+    """144: flat grey saucer with a dark blue dome."""
+    return grey_saucer(13, NAVY_DOME, False)
+
+
+def sphere(bg, base):
+    """147 and 148: the repair stations."""
+    c = Canvas(24, 20, bg)
+    m = Material(base, shine=(255, 255, 255), gloss=24, spec=0.8)
+    c.solid(Ellipse(12.0, 10.0, 8.6, 8.6), m)
+    c.fill(Clip(Minus(Ellipse(12.0, 10.0, 8.6, 8.6), Ellipse(12.0, 10.0, 8.6, 1.8)), y0=9.0, y1=11.0),
+           scale(base, 0.55))                                      # an equator band
+    return c
+
+
+def ring(bg, base):
+    """149 and 150: the bases, pentagonal rings."""
+    c = Canvas(20, 20, bg)
+    m = Material(base, shine=(255, 255, 255), gloss=16, spec=0.7)
+    outer = Polygon(regular(5, 10.0, 10.6, 9.4), bevel=1.8, slope=1.6)
+    inner = Polygon(regular(5, 10.0, 10.6, 4.8), bevel=1.8, slope=1.6)
+
+    class Band:
+        # Bevels on both edges: the inner edge's outward normal points into the hole.
+        def contains(self, x, y):
+            return outer.contains(x, y) and not inner.contains(x, y)
+
+        def bbox(self):
+            return outer.bbox()
+
+        def normal(self, x, y):
+            a, b = outer.normal(x, y), inner.normal(x, y)
+            if b != FLAT:
+                return norm3((-b[0], -b[1], b[2]))
+            return a
+
+    c.solid(Band(), m)
+    return c
+
+
+SPRITES = {
+    129: blue_destroyer,
+    130: blue_shuttle,
+    131: blue_light_fighter,
+    132: blue_fighter,
+    133: blue_bomber,
+    140: red_bomber,
+    141: red_destroyer,
+    142: red_boarding_craft,
+    143: red_fighter,
+    144: red_light_fighter,
+    147: lambda: sphere((5, 5, 5), (48, 110, 235)),
+    148: lambda: sphere((3, 3, 3), (220, 44, 40)),
+    149: lambda: ring((5, 5, 5), (214, 44, 40)),
+    150: lambda: ring(BLACK, (52, 116, 240)),
+}
+
+
+# --- the About banner ---------------------------------------------------------------------------
+
+
+class Random:
+    """A tiny fixed generator, so the art comes out the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state / 0x7FFFFFFF
+
+    def between(self, a, b):
+        return a + (b - a) * self.next()
+
+
+WEDGE = [(-9, -5.6), (10, 0), (-9, 5.6), (-6.2, 0)]
+
+
+def fireball(c, rnd, cx, cy, size):
+    """An explosion: dark red outskirts, orange flame tongues, a white-hot heart, sparks."""
+    c.glow(cx, cy, size * 1.6, (150, 24, 10), 0.8)
+    for _ in range(7):
+        a = rnd.between(0, 2 * math.pi)
+        d = rnd.between(0.2, 0.9) * size
+        c.glow(cx + d * math.cos(a), cy + d * math.sin(a) * 0.8, size * rnd.between(0.45, 0.7),
+               (255, 110, 20), 0.9)
+    c.glow(cx, cy, size * 0.8, (255, 200, 90), 1.0)
+    c.glow(cx, cy, size * 0.4, (255, 255, 235), 1.0)
+    for _ in range(6):
+        a = rnd.between(0, 2 * math.pi)
+        d = rnd.between(1.2, 1.9) * size
+        c.glow(cx + d * math.cos(a), cy + d * math.sin(a), 1.2, (255, 170, 70), 0.9)
+
+
+def banner():
+    """145: teal ships at the upper left fire red and orange beams at grey ships bursting into
+    flame at the right, on black with a few stars."""
+    c = Canvas(200, 100, BLACK)
+    rnd = Random(145)
+    for _ in range(46):
+        x, y = rnd.between(2, 198), rnd.between(2, 98)
+        bright = rnd.next()
+        tone = mix((120, 130, 170), (255, 250, 235), bright)
+        c.glow(x, y, 0.9 + 1.1 * bright, tone, 0.5 + 0.6 * bright)
+
+    # The targets: a saucer and a cylinder at the right, both hit.
+    saucer = (156.0, 40.0)
+    cylinder = (170.0, 74.0)
+    c.solid(Ellipse(saucer[0], saucer[1], 15.0, 3.6, angle=-8, bulge=0.7), GREY)
+    c.solid(Clip(Ellipse(saucer[0] - 1, saucer[1] - 1.0, 6.0, 5.0), y1=saucer[1] - 1.2), GREY_DARK)
+    c.solid(Capsule(cylinder[0] - 10, cylinder[1] + 6, cylinder[0] + 11, cylinder[1] - 5, 5.0), GREY)
+    c.solid(Ellipse(cylinder[0] + 12, cylinder[1] - 5.6, 2.0, 4.2, angle=-28), GREY_DARK)
+    c.solid(Ellipse(186.0, 20.0, 9.0, 2.4, angle=6, bulge=0.7), GREY)          # a third, far off
+    c.solid(Clip(Ellipse(185.6, 19.0, 3.6, 3.0), y1=19.2), GREY_DARK)
+
+    # The attackers, upper left, nosed down towards the targets.
+    ships = [(34.0, 22.0, 1.35, 14), (16.0, 40.0, 1.0, 20), (58.0, 12.0, 0.9, 10)]
+    for x, y, size, angle in ships:
+        a = math.radians(angle)
+        engine(c, x - 8 * size * math.cos(a), y - 8 * size * math.sin(a), 3.4 * size, CYAN_GLOW, 0.9)
+        c.solid(Polygon(place(WEDGE, x, y, size, angle), bevel=2.6 * size, slope=1.5), TEAL)
+        c.glow(x + 3.4 * size * math.cos(a), y + 3.4 * size * math.sin(a), 2.4 * size, WARM_GLOW, 0.8)
+    # The destroyer hull, riding behind them.
+    c.solid(Ellipse(12.0, 12.0, 9.0, 3.2, angle=10), TEAL_DARK)
+    c.solid(Ellipse(12.6, 10.6, 3.0, 2.0, angle=10), TEAL_GLASS)
+
+    # The beams: red and orange, each a wide dim glow round a hot thin core.
+    beams = [(ships[0], (saucer[0] - 4, saucer[1] + 1), (255, 40, 30)),
+             (ships[1], (cylinder[0] - 4, cylinder[1] + 1), (255, 140, 30)),
+             (ships[2], (saucer[0] + 3, saucer[1] - 1), (255, 140, 30)),
+             (ships[0], (cylinder[0] + 2, cylinder[1] - 2), (255, 40, 30))]
+    for (x, y, size, angle), (tx, ty), colour in beams:
+        a = math.radians(angle)
+        sx, sy = x + 10 * size * math.cos(a), y + 10 * size * math.sin(a)
+        c.glow_line(sx, sy, tx, ty, 2.2, colour, 0.55)
+        c.glow_line(sx, sy, tx, ty, 0.9, mix(colour, (255, 255, 255), 0.5), 0.9)
+
+    fireball(c, rnd, saucer[0] - 3, saucer[1], 7.0)
+    fireball(c, rnd, cylinder[0] - 2, cylinder[1] - 1, 9.0)
+    fireball(c, rnd, cylinder[0] + 9, cylinder[1] - 4, 4.0)
+    return c
+
+
+# --- the icon -----------------------------------------------------------------------------------
+
+
+def icon(size):
+    """Icon 128: a teal ship and a red ship facing each other over a dark disc."""
+    c = Canvas(size, size, None)
+    s = size / 32.0
+    disc = Ellipse(16 * s, 16 * s, 14.6 * s, 14.6 * s)
+    c.solid(disc, Material((40, 46, 92), shadow=(8, 8, 22), shine=(150, 170, 255), spec=0.35,
+                           gloss=10, ambient=0.1))
+    c.fill(Minus(disc, Ellipse(16.8 * s, 16.8 * s, 14.6 * s, 14.6 * s)), (110, 150, 230), 0.55)
+    teal = Polygon(place([(-7, -4.8), (8, 0), (-7, 4.8), (-4.6, 0)], 10.0 * s, 11.4 * s, s, 8),
+                   bevel=2.4 * s, slope=1.5)
+    red = Polygon(place([(7, -4.8), (-8, 0), (7, 4.8), (4.6, 0)], 22.0 * s, 20.6 * s, s, 8),
+                  bevel=2.4 * s, slope=1.5)
+    c.glow(10.0 * s - 6.6 * s, 11.4 * s - 0.9 * s, 2.8 * s, CYAN_GLOW, 0.9)
+    c.glow(22.0 * s + 6.6 * s, 20.6 * s + 0.9 * s, 2.8 * s, RED_GLOW, 0.9)
+    c.solid(teal, Material((60, 200, 194), shine=(235, 255, 250)))
+    c.solid(red, Material((214, 52, 46), shine=(255, 220, 210)))
+    return c
+
+
+def save_icon(size, bmp=True):
+    pixels = icon(size).resolve()
+    rgba = []
+    for r, g, b, a in pixels:
+        c = avoid_signal((clamp8(r), clamp8(g), clamp8(b)))
+        rgba.append(c + (clamp8(a * 255),))
+    write(os.path.join(ICONS, "128_%d.png" % size), png_bytes(size, size, rgba))
+    if bmp:
+        palette, indices = indexed(opaque(pixels, BLACK), BLACK)
+        write(os.path.join(ICONS, "128_%d.bmp" % size), bmp_bytes(size, size, palette, indices))
+
+
+# --- previews -----------------------------------------------------------------------------------
+
+
+def enlarged(w, h, pixels, k):
+    out = []
+    for y in range(h * k):
+        row = pixels[(y // k) * w:(y // k + 1) * w]
+        for p in row:
+            out += [p + (255,)] * k
+    return out
+
+
+def preview(folder):
+    """Every picture enlarged 8x, and all sprites on black at 1:1 and 4x."""
+    os.makedirs(folder, exist_ok=True)
+    files = [os.path.join(BITMAPS, "%d.bmp" % i) for i in sorted(SPRITES) + [145]]
+    files += [os.path.join(ICONS, "128_%d.bmp" % s) for s in (32, 16)]
+    sheet_w, sheet_h, gap = 420, 80, 10
+    sheet = [(0, 0, 0)] * (sheet_w * sheet_h)
+    x, y, line = gap, gap, 0
+    for path in files:
+        w, h, pixels = read_bmp(path)
+        name = os.path.splitext(os.path.basename(path))[0]
+        write(os.path.join(folder, name + ".png"), png_bytes(w * 8, h * 8, enlarged(w, h, pixels, 8)))
+        if name in ("145",) or name.startswith("128"):
+            continue
+        if x + w > sheet_w:
+            x, y, line = gap, y + line + gap, 0
+        for j in range(h):
+            sheet[(y + j) * sheet_w + x:(y + j) * sheet_w + x + w] = pixels[j * w:(j + 1) * w]
+        x, line = x + w + gap, max(line, h)
+    write(os.path.join(folder, "sheet_1x.png"), png_bytes(sheet_w, sheet_h, [p + (255,) for p in sheet]))
+    write(os.path.join(folder, "sheet_4x.png"),
+          png_bytes(sheet_w * 4, sheet_h * 4, enlarged(sheet_w, sheet_h, sheet, 4)))
+
+
+def main(argv):
+    for number, draw in SPRITES.items():
+        save_bitmap(os.path.join(BITMAPS, "%d.bmp" % number), draw())
+    save_bitmap(os.path.join(BITMAPS, "145.bmp"), banner())
+    save_icon(32)
+    save_icon(16)
+    save_icon(256, bmp=False)
+    if len(argv) > 2 and argv[1] == "--preview":
+        preview(argv[2])
+
+
+if __name__ == "__main__":
+    main(sys.argv)
