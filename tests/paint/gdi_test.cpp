@@ -1,0 +1,247 @@
+// The drawing calls on a QImage: picture copies, frames, fills, text placement, icons and DC life.
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <climits>
+#include <set>
+
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr UINT kFixture = 9001;  // 5 x 3, every pixel its own colour
+const QColor kPaper(255, 255, 255);
+const QColor kOrange(255, 120, 0);
+
+QImage Paper(int w, int h, qreal dpr = 1.0) {
+    QImage image(int(w * dpr), int(h * dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(kPaper);
+    return image;
+}
+
+QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+QImage Fixture() { return QImage(QStringLiteral(":/res/bitmaps/9001.bmp")); }
+
+// A memory DC holding the fixture picture.
+struct Surface {
+    Surface() {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.LoadBitmap(kFixture);
+        dc.SelectObject(&bitmap);
+        bitmap.DeleteObject();
+    }
+    CBitmap bitmap;
+    CDC dc;
+};
+
+// Draws on an image through the seam for the length of one scope.
+struct Canvas {
+    explicit Canvas(QImage& image) : painter(&image) { dc.AttachPainter(&painter); }
+    ~Canvas() { dc.DetachPainter(); }
+    QPainter painter;
+    CDC dc;
+};
+
+TEST(BitBlt, CopiesThePictureAndLeavesBlackBeyondIt) {
+    struct Case {
+        const char* what;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"own size", 5, 3},
+        {"wider and taller", 8, 5},
+        {"part of it", 3, 2},
+    };
+    const QImage picture = Fixture();
+    ASSERT_EQ(picture.size(), QSize(5, 3));
+    Surface s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image = Paper(20, 20);
+        {
+            Canvas canvas(image);
+            EXPECT_TRUE(canvas.dc.BitBlt(4, 6, c.w, c.h, &s.dc, 0, 0, SRCCOPY));
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const int px = x - 4, py = y - 6;
+                QColor want = kPaper;
+                if (px >= 0 && py >= 0 && px < c.w && py < c.h)
+                    want = px < 5 && py < 3 ? picture.pixelColor(px, py) : QColor(Qt::black);
+                ASSERT_EQ(At(image, x, y), want) << "at " << x << "," << y;
+            }
+    }
+}
+
+TEST(BitBlt, DrawsNothingWithoutAPicture) {
+    CDC empty;      // no DC at all
+    CDC unloaded;   // a DC whose picture could not be loaded
+    unloaded.CreateCompatibleDC(nullptr);
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmap(1));
+    unloaded.SelectObject(&missing);
+    QImage image = Paper(10, 10);
+    {
+        Canvas canvas(image);
+        canvas.dc.BitBlt(0, 0, 10, 10, &empty, 0, 0, SRCCOPY);
+        canvas.dc.BitBlt(0, 0, 10, 10, &unloaded, 0, 0, SRCCOPY);
+        canvas.dc.BitBlt(0, 0, 10, 10, nullptr, 0, 0, SRCCOPY);
+    }
+    EXPECT_EQ(image, Paper(10, 10));
+}
+
+// A device pixel ratio above 1 must scale the sprite by whole device pixels, never blend.
+TEST(BitBlt, StaysCrispAtHighPixelRatios) {
+    const QImage picture = Fixture();
+    std::set<QRgb> colours;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) colours.insert(picture.pixel(x, y));
+
+    for (qreal dpr : {2.0, 1.5}) {
+        SCOPED_TRACE(dpr);
+        Surface s;
+        QImage image = Paper(12, 8, dpr);
+        {
+            Canvas canvas(image);
+            canvas.painter.setRenderHint(QPainter::SmoothPixmapTransform);  // the DC must undo it
+            canvas.dc.BitBlt(2, 2, 5, 3, &s.dc, 0, 0, SRCCOPY);
+        }
+        const int x0 = int(2 * dpr), y0 = int(2 * dpr), x1 = int(7 * dpr), y1 = int(5 * dpr);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                ASSERT_TRUE(colours.count(image.pixel(x, y))) << "blended at " << x << "," << y;
+        if (dpr != 2.0) continue;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                for (int d = 0; d < 4; ++d)
+                    ASSERT_EQ(image.pixel(4 + 2 * x + d % 2, 4 + 2 * y + d / 2), picture.pixel(x, y));
+    }
+}
+
+TEST(FrameRect, DrawsOnePixelInsideTheRectangle) {
+    CBrush orange;
+    orange.CreateSolidBrush(RGB(255, 120, 0));
+    QImage image = Paper(16, 16);
+    {
+        Canvas canvas(image);
+        canvas.dc.FrameRect(CRect{2, 3, 10, 8}, &orange);
+    }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 2 && x < 10 && y >= 3 && y < 8;
+            const bool edge = inside && (x == 2 || x == 9 || y == 3 || y == 7);
+            ASSERT_EQ(At(image, x, y), edge ? kOrange : kPaper) << "at " << x << "," << y;
+        }
+}
+
+TEST(FrameRect, DrawsNothingForAnEmptyRectangle) {
+    CBrush orange;
+    orange.CreateSolidBrush(RGB(255, 120, 0));
+    QImage image = Paper(10, 10);
+    {
+        Canvas canvas(image);
+        canvas.dc.FrameRect(CRect{5, 2, 5, 8}, &orange);
+        canvas.dc.FrameRect(CRect{2, 6, 8, 3}, &orange);
+    }
+    EXPECT_EQ(image, Paper(10, 10));
+}
+
+// Coordinates at the ends of the int range draw exactly what of them lies on the device.
+TEST(DrawingCalls, HandleCoordinatesAtTheEndsOfTheIntRange) {
+    Surface s;
+    CBrush orange;
+    orange.CreateSolidBrush(RGB(255, 120, 0));
+    QImage image = Paper(10, 10);
+    {
+        Canvas canvas(image);
+        for (int far : {INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1}) {
+            canvas.dc.BitBlt(far, far, 60, 25, &s.dc, 0, 0, SRCCOPY);
+            canvas.dc.BitBlt(far, 0, INT_MAX, INT_MAX, &s.dc, 0, 0, SRCCOPY);
+            canvas.dc.FillSolidRect(far, far, INT_MAX, 1, RGB(1, 2, 3));
+            canvas.dc.TextOut(far, 0, QStringLiteral("Hammer"));
+            canvas.dc.TextOut(0, far, CPreparedText(QStringLiteral("Hammer")));
+        }
+        canvas.dc.FrameRect(CRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &orange);
+        canvas.dc.FrameRect(CRect{INT_MIN, 4, INT_MAX, 7}, &orange);
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(At(image, x, y), y == 4 || y == 6 ? kOrange : kPaper) << x << "," << y;
+}
+
+// Plain and prepared text land on the same pixels, with the text's top-left at the point.
+TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
+    const QString word = QStringLiteral("Repairs");
+    QImage plain = Paper(80, 40), prepared = Paper(80, 40);
+    for (QImage* image : {&plain, &prepared}) {
+        Canvas canvas(*image);
+        canvas.dc.SetTextColor(RGB(255, 0, 0));
+        canvas.dc.SetBkMode(TRANSPARENT);
+        if (image == &plain)
+            canvas.dc.TextOut(10, 12, word);
+        else
+            canvas.dc.TextOut(10, 12, CPreparedText(word));
+    }
+    EXPECT_EQ(plain, prepared);
+
+    QRect ink;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (At(plain, x, y) != kPaper) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 10);
+    EXPECT_GE(ink.top(), 12);
+    EXPECT_LE(ink.top(), 12 + QFontMetrics(QFont()).ascent() / 2) << "text hangs too low";
+}
+
+TEST(DrawIcon, DrawsTheIconAtItsSystemSize) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
+    QPixmap green(32, 32);
+    green.fill(Qt::green);
+    const QIcon icon(green);
+    QImage image = Paper(50, 50);
+    {
+        Canvas canvas(image);
+        EXPECT_TRUE(canvas.dc.DrawIcon(-15, 10, &icon));
+        EXPECT_FALSE(canvas.dc.DrawIcon(0, 0, nullptr));
+    }
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const bool on = x < 17 && y >= 10 && y < 42;
+            ASSERT_EQ(At(image, x, y), on ? QColor(Qt::green) : kPaper) << x << "," << y;
+        }
+}
+
+TEST(MemoryDC, KeepsItsPictureAfterTheBitmapIsEmptiedAndIsCountedWhileItLives) {
+    const int before = CDC::LiveMemoryDCs();
+    {
+        Surface s;
+        EXPECT_TRUE(s.bitmap.IsNull());
+        EXPECT_EQ(s.dc.GetPixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                  Fixture().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(CDC::LiveMemoryDCs(), before + 1);
+        s.dc.CreateCompatibleDC(nullptr);  // recreating replaces, never adds
+        EXPECT_EQ(CDC::LiveMemoryDCs(), before + 1);
+        EXPECT_TRUE(s.dc.GetPixmap().isNull());
+        EXPECT_TRUE(s.dc.DeleteDC());
+        EXPECT_FALSE(s.dc.DeleteDC());
+        EXPECT_FALSE(s.dc.HasDC());
+        EXPECT_EQ(CDC::LiveMemoryDCs(), before);
+        s.dc.CreateCompatibleDC(nullptr);
+    }
+    EXPECT_EQ(CDC::LiveMemoryDCs(), before);  // the destructor deleted the last one
+}
+
+TEST(MemoryDC, SeparateLoadsAreSeparatePictures) {
+    Surface a, b;
+    EXPECT_NE(a.dc.GetPixmap().cacheKey(), b.dc.GetPixmap().cacheKey());
+}
+
+}  // namespace
