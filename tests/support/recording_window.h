@@ -1,0 +1,109 @@
+// A recording stand-in for the main window: keeps the two ship lists and logs what the rules do.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "game/battle_game.h"
+#include "game/roster.h"
+#include "game/window_ops.h"
+
+// Plays the dialog's part for headless runs. The lists behave like the real combo boxes as far as
+// the rules can see (a selection per list, entries replaced in place, an enabled flag); every call
+// that has an effect is appended to `log` as a short line, in order. Queries (GetListSelection)
+// are not logged: they change nothing, and a refused click must leave the log empty.
+class CRecordingWindow : public CWindowOps {
+public:
+    struct List {
+        std::vector<std::string> entries;
+        std::int32_t selection = -1;
+        bool enabled = false;
+    };
+
+    // The game is created with this window, so the link back is set afterwards.
+    void Attach(CBattleGame& game) { m_game = &game; }
+
+    // What the dialog's initialisation does: plain names, fresh fleets, entry 0 selected in both
+    // lists, only Blue enabled. Logs nothing and clears the log, so a test starts from silence.
+    void StartGame() {
+        Reset();
+        log.clear();
+    }
+
+    List& ListOf(Side side) { return m_lists[side == Side::Blue ? 0 : 1]; }
+    const List& ListOf(Side side) const { return m_lists[side == Side::Blue ? 0 : 1]; }
+    // The player picks an entry: not a call of the rules, so not logged.
+    void Choose(Side side, std::int32_t index) { ListOf(side).selection = index; }
+
+    // --- CWindowOps ---
+    std::int32_t GetListSelection(Side side) override {
+        return IsValidSide(side) ? ListOf(side).selection : -1;
+    }
+    void ReplaceListEntry(Side side, std::int32_t index, const char* text) override {
+        Record("replace ", SideName(side), " ", std::to_string(index), " ", text);
+        auto& entries = ListOf(side).entries;
+        if (index >= 0 && static_cast<std::size_t>(index) < entries.size())
+            entries[static_cast<std::size_t>(index)] = text;
+    }
+    void SelectListEntry(Side side, std::int32_t index) override {
+        Record("select ", SideName(side), " ", std::to_string(index));
+        ListOf(side).selection = index;
+    }
+    void EnableList(Side side, bool enable) override {
+        Record(enable ? "enable " : "disable ", SideName(side));
+        ListOf(side).enabled = enable;
+    }
+    void RefreshPanel(Side side) override { Record("refresh ", SideName(side)); }
+    void WritePanel() override { Record("write panel"); }
+    void InvalidateRect(const GameRect& r) override {
+        Record("invalidate ", std::to_string(r.left), ",", std::to_string(r.top), ",",
+               std::to_string(r.right), ",", std::to_string(r.bottom));
+    }
+    bool AskYesNo(const char* text, const char* caption) override {
+        Record("ask ", text, " [", caption, "]");
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void NewGame() override {
+        Record("new game");
+        Reset();
+    }
+    void EndProgram() override { Record("end"); }
+    void DefaultClick() override { Record("default click"); }
+
+    std::vector<std::string> log;
+    bool recording = true;     // off for benchmarks: the lists still work, nothing is formatted
+    std::deque<bool> answers;  // scripted answers to AskYesNo, front first; empty means No
+
+private:
+    static const char* SideName(Side side) {
+        return side == Side::Blue ? "Blue" : side == Side::Red ? "Red" : "?";
+    }
+
+    template <typename... Parts>
+    void Record(const Parts&... parts) {
+        if (!recording) return;
+        std::string line;
+        (line += ... += parts);
+        log.push_back(std::move(line));
+    }
+
+    void Reset() {
+        for (const Side side : {Side::Blue, Side::Red}) {
+            List& list = ListOf(side);
+            list.entries.clear();
+            for (const RosterRow& row : SideRoster(side)) list.entries.emplace_back(row.name);
+            list.selection = 0;
+            list.enabled = side == Side::Blue;
+        }
+        if (m_game != nullptr) m_game->InitFleets();
+    }
+
+    CBattleGame* m_game = nullptr;
+    std::array<List, 2> m_lists{};
+};
