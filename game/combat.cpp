@@ -14,8 +14,8 @@ std::int32_t Score(std::int64_t rating, const CShip& ship, bool withDamage) {
 }
 
 bool InReach(const CShip& enemy, std::int64_t x, std::int64_t y) {
-    return enemy.x - kCombatReach < x && x < enemy.x + std::int64_t{kCombatReach} &&
-           enemy.y - kCombatReach < y && y < enemy.y + std::int64_t{kCombatReach};
+    return std::int64_t{enemy.x} - kCombatReach < x && x < std::int64_t{enemy.x} + kCombatReach &&
+           std::int64_t{enemy.y} - kCombatReach < y && y < std::int64_t{enemy.y} + kCombatReach;
 }
 
 // Destroyers defend with the rating the other ships do not use, except against boarders,
