@@ -1,0 +1,16 @@
+# How the game presents itself to a Linux desktop: its id, where it installs, its icon sizes.
+# Read by the install rules and by the tests of the installed tree (each in its own directory
+# scope, so no include guard), so each fact lives here once.
+include(GNUInstallDirs)
+
+# Reverse-DNS id: names the desktop entry, the icon and the AppStream component alike.
+set(ORVANE_APP_ID "io.github.orvane.Orvane")
+
+# Debian puts game binaries in <prefix>/games (on every user's PATH there), not in <prefix>/bin.
+set(ORVANE_INSTALL_GAMESDIR "games" CACHE STRING "Where the game's executable installs, relative to the prefix")
+
+# The hicolor sizes a desktop looks for, from panel and menu sizes up to a store page.
+set(ORVANE_ICON_SIZES 16 32 48 64 128 256)
+
+# The icon's pixel art in every size it is drawn at; the installed icons are scaled from these.
+file(GLOB ORVANE_ICON_ART CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/icons/128_*.png")

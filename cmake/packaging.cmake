@@ -1,0 +1,116 @@
+# Install rules and the Debian package: the game, its menu entry, icons, store data, manual.
+if(NOT TARGET orvane)
+    return()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/desktop_identity.cmake)
+
+set(orvane_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+set(orvane_packaging_out ${PROJECT_BINARY_DIR}/packaging)
+set(orvane_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/orvane)
+set(orvane_hicolor ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+
+# Directories a package creates must be 0755 whatever the umask of the machine that builds it.
+set(orvane_dir_permissions
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${orvane_dir_permissions})
+
+install(TARGETS orvane RUNTIME DESTINATION ${ORVANE_INSTALL_GAMESDIR})
+
+# The menu entry names the executable by its full path: <prefix>/games is on a login shell's
+# PATH, but not on that of every session manager that launches menu entries. The prefix is only
+# known when installing (cmake --install --prefix, or the package's /usr), so the entry is
+# written then.
+install(CODE "
+    set(orvane_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${ORVANE_APP_ID}.desktop\")
+    set(ORVANE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_GAMESDIR}/orvane\")
+    set(ORVANE_APP_ID \"${ORVANE_APP_ID}\")
+    set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
+    message(STATUS \"Installing: \${orvane_entry}\")
+    configure_file(\"${orvane_packaging_dir}/orvane.desktop.in\" \"\${orvane_entry}\" @ONLY)
+    file(CHMOD \"\${orvane_entry}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${orvane_entry}\")
+")
+
+# One text describes the game to both the package manager and the software centres: plain
+# paragraphs for the package, the same paragraphs marked up for AppStream.
+set(orvane_description ${orvane_packaging_dir}/description.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_description})
+file(READ ${orvane_description} description)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${description}")
+string(REPLACE "&" "&amp;" description "${description}")
+string(REPLACE "<" "&lt;" description "${description}")
+string(REPLACE ";" "<semicolon>" description "${description}")
+string(REGEX REPLACE "\n\n+" ";" paragraphs "${description}")
+set(ORVANE_DESCRIPTION_XML "")
+foreach(paragraph IN LISTS paragraphs)
+    string(STRIP "${paragraph}" paragraph)
+    string(REPLACE "\n" " " paragraph "${paragraph}")
+    string(REPLACE "<semicolon>" ";" paragraph "${paragraph}")
+    string(APPEND ORVANE_DESCRIPTION_XML "    <p>${paragraph}</p>\n")
+endforeach()
+configure_file(${orvane_packaging_dir}/orvane.metainfo.xml.in
+    ${orvane_packaging_out}/${ORVANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${orvane_packaging_out}/${ORVANE_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Debian wants manual pages and changelogs compressed, without a time stamp in the gzip header
+# so that two builds of the same sources give the same package.
+find_program(ORVANE_GZIP gzip REQUIRED)
+set(ORVANE_PACKAGE_MAINTAINER "Orvane developers <orvane@example.org>"
+    CACHE STRING "Maintainer of the Debian package: name and mail address")
+foreach(page orvane.6 changelog)
+    configure_file(${orvane_packaging_dir}/${page}.in ${orvane_packaging_out}/${page} @ONLY)
+    add_custom_command(OUTPUT ${orvane_packaging_out}/${page}.gz
+        COMMAND ${ORVANE_GZIP} -9 -n -f -k ${orvane_packaging_out}/${page}
+        DEPENDS ${orvane_packaging_out}/${page}
+        COMMENT "Compressing ${page}"
+        VERBATIM)
+    list(APPEND orvane_compressed ${orvane_packaging_out}/${page}.gz)
+endforeach()
+install(FILES ${orvane_packaging_out}/orvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${orvane_packaging_dir}/copyright ${orvane_packaging_out}/changelog.gz
+    DESTINATION ${orvane_docdir})
+
+# Icons: every hicolor size is drawn from the icon's pixel art by nearest-neighbour sampling,
+# so no size is blurred by a desktop scaling one picture itself.
+add_executable(orvane_icon_scale ${orvane_packaging_dir}/icon_scale.cpp)
+target_link_libraries(orvane_icon_scale PRIVATE Qt6::Gui orvane_warnings)
+if(ORVANE_ICON_ART)
+    foreach(size ${ORVANE_ICON_SIZES})
+        set(icon ${orvane_packaging_out}/icons/${size}/${ORVANE_APP_ID}.png)
+        add_custom_command(OUTPUT ${icon}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${orvane_packaging_out}/icons/${size}
+            COMMAND orvane_icon_scale ${size} ${icon} ${ORVANE_ICON_ART}
+            DEPENDS orvane_icon_scale ${ORVANE_ICON_ART}
+            COMMENT "Drawing the ${size} px icon"
+            VERBATIM)
+        list(APPEND orvane_icons ${icon})
+        install(FILES ${icon} DESTINATION ${orvane_hicolor}/${size}x${size}/apps)
+    endforeach()
+else()
+    message(WARNING "No icon art in res/icons: the desktop icons are not built")
+endif()
+add_custom_target(orvane_desktop_files ALL DEPENDS ${orvane_compressed} ${orvane_icons})
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Orvane developers")
+set(CPACK_PACKAGE_CONTACT ${ORVANE_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+set(CPACK_PACKAGE_INSTALL_DIRECTORY orvane)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${orvane_dir_permissions})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its display back end as a plug-in, which no library scan can see; the Qt GUI library
+# only recommends it, and without it the game cannot open its window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
