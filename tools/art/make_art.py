@@ -268,15 +268,18 @@ class Canvas:
                 yield row + i, (i + 0.5) / SS, y
 
     def paint(self, shape, colour, alpha=1.0):
-        """Covers the shape with colour(x, y, shape), the usual 'over' blend."""
+        """Covers the shape with colour(x, y, shape), the usual 'over' blend; alpha may be a
+        number or, like colour, a function of the sample."""
+        opacity = alpha if callable(alpha) else (lambda x, y, shape: alpha)
         for k, x, y in self.samples(shape.bbox()):
             if shape.contains(x, y):
                 cr, cg, cb = colour(x, y, shape)
-                keep = 1.0 - alpha
-                self.r[k] = cr * alpha + self.r[k] * keep
-                self.g[k] = cg * alpha + self.g[k] * keep
-                self.b[k] = cb * alpha + self.b[k] * keep
-                self.a[k] = alpha + self.a[k] * keep
+                a = opacity(x, y, shape)
+                keep = 1.0 - a
+                self.r[k] = cr * a + self.r[k] * keep
+                self.g[k] = cg * a + self.g[k] * keep
+                self.b[k] = cb * a + self.b[k] * keep
+                self.a[k] = a + self.a[k] * keep
 
     def solid(self, shape, material, alpha=1.0):
         self.paint(shape, lit(material), alpha)
@@ -482,8 +485,8 @@ def engine(c, x, y, radius, colour, strength=1.0):
 def blue_destroyer():
     """129: long teal hull, raised dome on top, red markings along the side."""
     c = Canvas(60, 21, BLACK)
-    engine(c, 3.2, 12.0, 3.2, CYAN_GLOW, 0.9)
-    engine(c, 3.2, 16.0, 3.2, CYAN_GLOW, 0.9)
+    for y in (11.6, 15.8):
+        c.glow(2.6, y, 2.8, CYAN_GLOW, 1.0)
     c.solid(Ellipse(27.0, 9.6, 10.0, 6.8), TEAL_DARK)              # the dome, behind the deck
     c.solid(Ellipse(27.0, 9.6, 6.5, 4.6), TEAL_GLASS)
     hull = Polygon([(4, 9.5), (12, 8.5), (43, 8.5), (58.6, 13.6), (44, 18.6), (6, 18.6), (4, 17)],
@@ -536,8 +539,8 @@ def blue_bomber():
     for x0, y0, x1, y1 in [(11.0, 17.0, 9.6, 23.4), (23.0, 12.5, 24.6, 19.6)]:   # landing gear
         c.solid(Capsule(x0, y0, x1, y1, 1.0), BROWN)
         c.solid(Ellipse(x1, y1 + 0.6, 2.6, 1.2), BROWN)
-    c.solid(Ellipse(17.0, 17.6, 6.0, 2.2, angle=-22), BROWN)       # the bomb pod
     engine(c, 4.4, 17.2, 3.2, CYAN_GLOW, 0.9)
+    c.solid(Ellipse(18.6, 17.4, 5.4, 1.9, angle=-20), BROWN)       # the bomb pod, between the legs
     c.solid(Polygon([(3.4, 15.0), (12, 9.6), (30, 3.4), (34.4, 4.4), (28, 12.6), (6.4, 19.6)],
                     bevel=3.0), TEAL)
     c.solid(Polygon([(12, 12.2), (26, 7.0), (24.5, 9.8), (12.6, 14.0)], bevel=0.9), TEAL_DARK)
@@ -549,10 +552,11 @@ def blue_bomber():
 def red_bomber():
     """140: slanted dark-green hull with three red engine lights along its lower edge."""
     c = Canvas(32, 18, BLACK)
-    hull = Polygon([(1.6, 5.2), (9, 2.0), (29, 7.4), (30.4, 10.4), (25, 14.4), (6, 10.6)],
-                   bevel=2.6)
-    c.solid(hull, GREEN)
-    c.solid(Polygon([(7, 5.2), (22, 8.2), (20, 9.8), (7.5, 7.0)], bevel=0.9), GREEN_DARK)
+    c.solid(Polygon([(21, 6.4), (25.4, 1.6), (28.6, 1.8), (27.6, 8.0)], bevel=1.2), GREEN_DARK)
+    c.solid(Polygon([(1.2, 5.0), (8, 3.4), (22, 5.6), (30.6, 9.2), (25, 14.2), (6.6, 10.8)],
+                    bevel=2.6), GREEN)
+    c.solid(Ellipse(7.4, 6.0, 3.2, 1.6, angle=8), Material((60, 110, 90), shadow=(6, 20, 16),
+                                                         gloss=30, spec=0.9))   # canopy
     for x, y in [(9.6, 11.8), (15.6, 13.0), (21.6, 14.2)]:
         c.glow(x, y, 2.8, RED_GLOW, 1.1)
         c.glow(x, y, 1.0, (255, 210, 190), 0.8)
@@ -564,11 +568,14 @@ def red_destroyer():
 
     The painter never shows the bottom row, so the hull stays clear of it."""
     c = Canvas(60, 26, BLACK)
-    c.solid(Ellipse(30.0, 12.4, 28.4, 9.4, bulge=0.9), GREEN)
-    c.fill(Clip(Minus(Ellipse(30.0, 12.4, 26.0, 4.4), Ellipse(30.0, 12.0, 26.0, 3.6)), y0=12.4),
+    for y in (10.0, 14.8):                                         # engines at the stern
+        c.glow(3.4, y, 3.0, RED_GLOW, 1.1)
+    c.solid(Ellipse(31.0, 12.4, 27.4, 9.4, bulge=0.9), GREEN)
+    c.solid(Clip(Ellipse(33.0, 9.8, 14.0, 5.2, bulge=1.4), y1=10.2), GREEN)  # the raised deck
+    c.fill(Clip(Minus(Ellipse(31.0, 12.4, 25.0, 4.4), Ellipse(31.0, 12.0, 25.0, 3.6)), y0=12.4),
            (22, 52, 30))                                           # a seam along the side
-    c.fill(Ellipse(47.0, 7.0, 2.4, 1.3), (70, 130, 255))           # the blue mark
-    c.glow(47.0, 7.0, 2.6, (60, 120, 255), 0.6)
+    c.fill(Ellipse(48.0, 7.4, 2.4, 1.3), (70, 130, 255))           # the blue mark
+    c.glow(48.0, 7.4, 2.6, (60, 120, 255), 0.6)
     return c
 
 
@@ -687,20 +694,59 @@ class Random:
 WEDGE = [(-9, -5.6), (10, 0), (-9, 5.6), (-6.2, 0)]
 
 
-def fireball(c, rnd, cx, cy, size):
-    """An explosion: dark red outskirts, orange flame tongues, a white-hot heart, sparks."""
-    c.glow(cx, cy, size * 1.6, (150, 24, 10), 0.8)
-    for _ in range(7):
-        a = rnd.between(0, 2 * math.pi)
-        d = rnd.between(0.2, 0.9) * size
-        c.glow(cx + d * math.cos(a), cy + d * math.sin(a) * 0.8, size * rnd.between(0.45, 0.7),
-               (255, 110, 20), 0.9)
-    c.glow(cx, cy, size * 0.8, (255, 200, 90), 1.0)
-    c.glow(cx, cy, size * 0.4, (255, 255, 235), 1.0)
+def fire_colour(t):
+    """Flame from its edge (0) to its heart (1): smoky red, orange, pale gold, near white."""
+    stops = [(0.0, (120, 18, 8)), (0.35, (226, 66, 14)), (0.65, (255, 158, 40)),
+             (0.85, (255, 222, 130)), (1.0, (255, 248, 220))]
+    for (t0, c0), (t1, c1) in zip(stops, stops[1:]):
+        if t <= t1:
+            return mix(c0, c1, (t - t0) / (t1 - t0))
+    return stops[-1][1]
+
+
+def flame(c, cx, cy, rx, ry, angle=0.0, heat=1.0):
+    """One tongue of fire: an ellipse hottest at its centre, fading out at its edge."""
+    def depth(shape, x, y):
+        u, v = shape.local(x, y)
+        return 1.0 - math.sqrt(u * u + v * v)
+
+    c.paint(Ellipse(cx, cy, rx, ry, angle), lambda x, y, sh: fire_colour(heat * depth(sh, x, y)),
+            lambda x, y, sh: min(1.0, 2.5 * depth(sh, x, y)))
+
+
+def fireball(c, rnd, cx, cy, size, drift=-60.0):
+    """Fire bursting from a hull: a red glow, flame tongues streaming off in the drift direction
+    (degrees), a white-hot heart, and sparks thrown clear."""
+    c.glow(cx, cy, size * 2.0, (140, 26, 8), 0.7)
+    da = math.radians(drift)
     for _ in range(6):
+        along = rnd.between(0.3, 1.4) * size
+        side = rnd.between(-0.6, 0.6) * size
+        x = cx + along * math.cos(da) - side * math.sin(da)
+        y = cy + along * math.sin(da) + side * math.cos(da)
+        r = size * rnd.between(0.3, 0.5)
+        flame(c, x, y, r * 1.8, r * 0.8, drift + rnd.between(-20, 20), heat=0.8)
+    for _ in range(4):
         a = rnd.between(0, 2 * math.pi)
-        d = rnd.between(1.2, 1.9) * size
-        c.glow(cx + d * math.cos(a), cy + d * math.sin(a), 1.2, (255, 170, 70), 0.9)
+        d = rnd.between(0.2, 0.5) * size
+        flame(c, cx + d * math.cos(a), cy + d * math.sin(a), size * 0.55, size * 0.45,
+              rnd.between(0, 180), heat=0.9)
+    flame(c, cx, cy, size * 0.6, size * 0.5, drift, heat=1.1)
+    c.glow(cx, cy, size * 0.9, (255, 200, 120), 0.35)
+    for _ in range(8):
+        a = rnd.between(0, 2 * math.pi)
+        d = rnd.between(1.3, 2.3) * size
+        c.glow(cx + d * math.cos(a), cy + d * math.sin(a), 1.0, (255, 190, 90), 1.0)
+
+
+def debris(c, rnd, cx, cy, size, count):
+    """Torn plates of grey hull flung out of an explosion."""
+    for _ in range(count):
+        a = rnd.between(0, 2 * math.pi)
+        d = rnd.between(1.1, 1.8) * size
+        shard = place([(-1.6, -0.8), (1.8, -0.4), (0.4, 1.0)], cx + d * math.cos(a),
+                      cy + d * math.sin(a), rnd.between(0.6, 1.1), rnd.between(0, 360))
+        c.solid(Polygon(shard, bevel=0.6), GREY_DARK)
 
 
 def banner():
@@ -708,11 +754,13 @@ def banner():
     flame at the right, on black with a few stars."""
     c = Canvas(200, 100, BLACK)
     rnd = Random(145)
-    for _ in range(46):
+    for i in range(52):
         x, y = rnd.between(2, 198), rnd.between(2, 98)
-        bright = rnd.next()
-        tone = mix((120, 130, 170), (255, 250, 235), bright)
-        c.glow(x, y, 0.9 + 1.1 * bright, tone, 0.5 + 0.6 * bright)
+        bright = rnd.next() ** 2
+        tone = mix((110, 120, 160), (255, 250, 235), bright)
+        if i % 9 == 0:                                             # a few bright ones, with a halo
+            c.glow(x, y, 2.0, tone, 0.8)
+        c.fill(Ellipse(x, y, 0.5, 0.5), scale(tone, 0.5 + 0.5 * bright))
 
     # The targets: a saucer and a cylinder at the right, both hit.
     saucer = (156.0, 40.0)
@@ -746,8 +794,10 @@ def banner():
         c.glow_line(sx, sy, tx, ty, 2.2, colour, 0.55)
         c.glow_line(sx, sy, tx, ty, 0.9, mix(colour, (255, 255, 255), 0.5), 0.9)
 
+    debris(c, rnd, saucer[0] - 3, saucer[1], 7.0, 4)
+    debris(c, rnd, cylinder[0] - 2, cylinder[1] - 1, 8.0, 5)
     fireball(c, rnd, saucer[0] - 3, saucer[1], 7.0)
-    fireball(c, rnd, cylinder[0] - 2, cylinder[1] - 1, 9.0)
+    fireball(c, rnd, cylinder[0] - 3, cylinder[1], 7.5)
     fireball(c, rnd, cylinder[0] + 9, cylinder[1] - 4, 4.0)
     return c
 
@@ -756,21 +806,26 @@ def banner():
 
 
 def icon(size):
-    """Icon 128: a teal ship and a red ship facing each other over a dark disc."""
+    """Icon 128: a teal ship and a red ship facing each other over a dark disc.
+
+    Drawn on a 32-unit grid at any size; at 16 pixels the ships grow a little against the disc
+    so that they stay two clear arrowheads."""
     c = Canvas(size, size, None)
     s = size / 32.0
-    disc = Ellipse(16 * s, 16 * s, 14.6 * s, 14.6 * s)
-    c.solid(disc, Material((40, 46, 92), shadow=(8, 8, 22), shine=(150, 170, 255), spec=0.35,
-                           gloss=10, ambient=0.1))
-    c.fill(Minus(disc, Ellipse(16.8 * s, 16.8 * s, 14.6 * s, 14.6 * s)), (110, 150, 230), 0.55)
-    teal = Polygon(place([(-7, -4.8), (8, 0), (-7, 4.8), (-4.6, 0)], 10.0 * s, 11.4 * s, s, 8),
-                   bevel=2.4 * s, slope=1.5)
-    red = Polygon(place([(7, -4.8), (-8, 0), (7, 4.8), (4.6, 0)], 22.0 * s, 20.6 * s, s, 8),
-                  bevel=2.4 * s, slope=1.5)
-    c.glow(10.0 * s - 6.6 * s, 11.4 * s - 0.9 * s, 2.8 * s, CYAN_GLOW, 0.9)
-    c.glow(22.0 * s + 6.6 * s, 20.6 * s + 0.9 * s, 2.8 * s, RED_GLOW, 0.9)
-    c.solid(teal, Material((60, 200, 194), shine=(235, 255, 250)))
-    c.solid(red, Material((214, 52, 46), shine=(255, 220, 210)))
+    k = s * (1.2 if size <= 16 else 1.0)
+    disc = Ellipse(16 * s, 16 * s, 15.2 * s, 15.2 * s)
+    c.solid(disc, Material((30, 34, 70), shadow=(6, 6, 16), shine=(120, 140, 230), spec=0.3,
+                           gloss=8, ambient=0.15))
+    rim = Minus(disc, Ellipse(16.9 * s, 16.9 * s, 15.0 * s, 15.0 * s))
+    c.fill(rim, (110, 150, 235), 0.6)                              # the lit edge, upper left
+    ships = [((9.6, 11.6), 1.0, 12, Material((60, 204, 196), shine=(235, 255, 250)), CYAN_GLOW),
+             ((22.4, 20.4), -1.0, 12, Material((222, 54, 46), shine=(255, 222, 212)), RED_GLOW)]
+    for (x, y), facing, angle, material, exhaust in ships:
+        wedge = [(-7.4 * facing, -5.2), (8.2 * facing, 0), (-7.4 * facing, 5.2), (-4.6 * facing, 0)]
+        a = math.radians(angle)
+        c.glow(x * s - 6.4 * k * facing * math.cos(a), y * s - 6.4 * k * facing * math.sin(a),
+               3.0 * k, exhaust, 0.9)
+        c.solid(Polygon(place(wedge, x * s, y * s, k, angle), bevel=2.4 * k, slope=1.6), material)
     return c
 
 
