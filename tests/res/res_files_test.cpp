@@ -31,12 +31,15 @@ struct BmpCase {
     Rgb background;
 };
 
-void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const BmpCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 constexpr Rgb kBlack{0, 0, 0};
 
 // The pictures' sizes are exact because the painter copies fixed rectangles out of them, and the
 // backgrounds are exact because they show on the board around every sprite.
+// clang-format off
 const BmpCase kBitmaps[] = {
     {"bitmaps/129.bmp", 60, 21, kBlack},
     {"bitmaps/130.bmp", 36, 17, {16, 24, 33}},
@@ -56,6 +59,7 @@ const BmpCase kBitmaps[] = {
     {"icons/128_32.bmp", 32, 32, kBlack},
     {"icons/128_16.bmp", 16, 16, kBlack},
 };
+// clang-format on
 
 // The board draws the selected ship's square in this yellow and the zone frames in this orange;
 // a sprite pixel of either colour would blur those marks (and fool pixel probes of them).
@@ -77,7 +81,9 @@ std::uint32_t Be32(const std::vector<std::uint8_t>& d, std::size_t at) {
            (std::uint32_t{d.at(at + 2)} << 8) | d.at(at + 3);
 }
 
-fs::path ResPath(const std::string& file) { return fs::path(ORVANE_RES_DIR) / file; }
+fs::path ResPath(const std::string& file) {
+    return fs::path(ORVANE_RES_DIR) / file;
+}
 
 constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kColourTable = 256 * 4;
 
@@ -118,8 +124,8 @@ TEST_P(BmpFile, CornersShowTheBackgroundAndNoPixelTakesASignalColour) {
 
     auto colour = [&](int x, int y) {  // y counts from the top; the file stores rows bottom-up
         const std::size_t row = static_cast<std::size_t>(c.height - 1 - y);
-        const std::size_t entry =
-            kFileHeader + kInfoHeader + 4u * d.at(offset + row * stride + static_cast<std::size_t>(x));
+        const std::size_t entry = kFileHeader + kInfoHeader +
+                                  4u * d.at(offset + row * stride + static_cast<std::size_t>(x));
         return Rgb{d[entry + 2], d[entry + 1], d[entry]};  // the table holds blue, green, red
     };
 
@@ -159,7 +165,9 @@ struct PngCase {
     std::uint32_t size;
 };
 
-void PrintTo(const PngCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class PngIcon : public testing::TestWithParam<PngCase> {};
 

@@ -74,7 +74,8 @@ class Material:
 
     def shade(self, n):
         diffuse = max(0.0, dot3(n, LIGHT))
-        c = mix(self.shadow, self.base, min(1.0, self.ambient + (1.0 - self.ambient) * diffuse * 1.15))
+        light = min(1.0, self.ambient + (1.0 - self.ambient) * diffuse * 1.15)
+        c = mix(self.shadow, self.base, light)
         s = self.spec * max(0.0, dot3(n, HALF)) ** self.gloss
         return mix(c, self.shine, min(1.0, s))
 
@@ -128,8 +129,8 @@ class Polygon:
         self.edges = []
         n = len(self.pts)
         # Outward normals need the winding: positive area means clockwise on a y-down screen.
-        area = sum(self.pts[i][0] * self.pts[(i + 1) % n][1] - self.pts[(i + 1) % n][0] * self.pts[i][1]
-                   for i in range(n))
+        pairs = [(self.pts[i], self.pts[(i + 1) % n]) for i in range(n)]
+        area = sum(a[0] * b[1] - b[0] * a[1] for a, b in pairs)
         sign = 1.0 if area > 0 else -1.0
         for i in range(n):
             (x0, y0), (x1, y1) = self.pts[i], self.pts[(i + 1) % n]
@@ -458,7 +459,8 @@ BLACK = (0, 0, 0)
 
 TEAL = Material((46, 176, 172), shine=(225, 255, 250))
 TEAL_DARK = Material((22, 112, 118), shine=(190, 245, 240), spec=0.35)
-TEAL_GLASS = Material((120, 220, 230), shadow=(14, 60, 80), shine=(255, 255, 255), gloss=30, spec=0.9)
+TEAL_GLASS = Material((120, 220, 230), shadow=(14, 60, 80), shine=(255, 255, 255), gloss=30,
+                      spec=0.9)
 GREEN = Material((46, 98, 56), shadow=(8, 22, 16), shine=(170, 225, 175), spec=0.45)
 GREEN_DARK = Material((28, 66, 38), shadow=(5, 15, 10), shine=(120, 180, 130), spec=0.3)
 GREY = Material((150, 156, 162), shadow=(26, 28, 38), shine=(255, 255, 255), gloss=22, spec=0.7)
@@ -482,6 +484,10 @@ def engine(c, x, y, radius, colour, strength=1.0):
 # --- the sprites --------------------------------------------------------------------------------
 
 
+# Around its centre, so that the banner can draw it again at a distance.
+DESTROYER_HULL = [(-26, -4.1), (-18, -5.1), (13, -5.1), (28.6, 0), (14, 5), (-24, 5), (-26, 3.4)]
+
+
 def blue_destroyer():
     """129: long teal hull, raised dome on top, red markings along the side."""
     c = Canvas(60, 21, BLACK)
@@ -489,9 +495,7 @@ def blue_destroyer():
         c.glow(2.6, y, 2.8, CYAN_GLOW, 1.0)
     c.solid(Ellipse(27.0, 9.6, 10.0, 6.8), TEAL_DARK)              # the dome, behind the deck
     c.solid(Ellipse(27.0, 9.6, 6.5, 4.6), TEAL_GLASS)
-    hull = Polygon([(4, 9.5), (12, 8.5), (43, 8.5), (58.6, 13.6), (44, 18.6), (6, 18.6), (4, 17)],
-                   bevel=2.6)
-    c.solid(hull, TEAL)
+    c.solid(Polygon(place(DESTROYER_HULL, 30.0, 13.6), bevel=2.6), TEAL)
     c.solid(Polygon([(40, 13), (52, 13.6), (40, 16.5)], bevel=1.0), TEAL_DARK)  # prow plate
     for x in range(10, 39, 6):                                     # the red markings
         c.fill(Polygon([(x, 14.2), (x + 3.8, 14.2), (x + 3.8, 15.9), (x, 15.9)]), MARK_RED)
@@ -588,7 +592,7 @@ def red_boarding_craft():
     dx, dy = (x1 - x0) / 6, (y1 - y0) / 6
     for t in (2, 4):                                               # hull bands
         cx, cy = x0 + dx * t, y0 + dy * t
-        c.fill(Clip(Ellipse(cx, cy, 0.8, 4.7, angle=-26), ), (70, 74, 84))
+        c.fill(Ellipse(cx, cy, 0.8, 4.7, angle=-26), (70, 74, 84))
     c.solid(Ellipse(x1 + 1.2, y1 - 0.6, 1.8, 3.2, angle=-26), GREY_DARK)  # docking nose
     c.glow(x0 - 1.4, y0 + 1.0, 5.0, BLUE_GLOW, 1.1)
     c.glow(x0 - 1.4, y0 + 1.0, 2.0, (200, 230, 255), 1.0)
@@ -626,8 +630,8 @@ def sphere(bg, base):
     c = Canvas(24, 20, bg)
     m = Material(base, shine=(255, 255, 255), gloss=24, spec=0.8)
     c.solid(Ellipse(12.0, 10.0, 8.6, 8.6), m)
-    c.fill(Clip(Minus(Ellipse(12.0, 10.0, 8.6, 8.6), Ellipse(12.0, 10.0, 8.6, 1.8)), y0=9.0, y1=11.0),
-           scale(base, 0.55))                                      # an equator band
+    band = Minus(Ellipse(12.0, 10.0, 8.6, 8.6), Ellipse(12.0, 10.0, 8.6, 1.8))
+    c.fill(Clip(band, y0=9.0, y1=11.0), scale(base, 0.55))        # an equator band
     return c
 
 
@@ -767,7 +771,8 @@ def banner():
     cylinder = (170.0, 74.0)
     c.solid(Ellipse(saucer[0], saucer[1], 15.0, 3.6, angle=-8, bulge=0.7), GREY)
     c.solid(Clip(Ellipse(saucer[0] - 1, saucer[1] - 1.0, 6.0, 5.0), y1=saucer[1] - 1.2), GREY_DARK)
-    c.solid(Capsule(cylinder[0] - 10, cylinder[1] + 6, cylinder[0] + 11, cylinder[1] - 5, 5.0), GREY)
+    cx, cy = cylinder
+    c.solid(Capsule(cx - 10, cy + 6, cx + 11, cy - 5, 5.0), GREY)
     c.solid(Ellipse(cylinder[0] + 12, cylinder[1] - 5.6, 2.0, 4.2, angle=-28), GREY_DARK)
     c.solid(Ellipse(186.0, 20.0, 9.0, 2.4, angle=6, bulge=0.7), GREY)          # a third, far off
     c.solid(Clip(Ellipse(185.6, 19.0, 3.6, 3.0), y1=19.2), GREY_DARK)
@@ -775,13 +780,17 @@ def banner():
     # The attackers, upper left, nosed down towards the targets.
     ships = [(34.0, 22.0, 1.35, 14), (16.0, 40.0, 1.0, 20), (58.0, 12.0, 0.9, 10)]
     for x, y, size, angle in ships:
-        a = math.radians(angle)
-        engine(c, x - 8 * size * math.cos(a), y - 8 * size * math.sin(a), 3.4 * size, CYAN_GLOW, 0.9)
+        dx, dy = size * math.cos(math.radians(angle)), size * math.sin(math.radians(angle))
+        engine(c, x - 8 * dx, y - 8 * dy, 3.4 * size, CYAN_GLOW, 0.9)
         c.solid(Polygon(place(WEDGE, x, y, size, angle), bevel=2.6 * size, slope=1.5), TEAL)
-        c.glow(x + 3.4 * size * math.cos(a), y + 3.4 * size * math.sin(a), 2.4 * size, WARM_GLOW, 0.8)
-    # The destroyer hull, riding behind them.
-    c.solid(Ellipse(12.0, 12.0, 9.0, 3.2, angle=10), TEAL_DARK)
-    c.solid(Ellipse(12.6, 10.6, 3.0, 2.0, angle=10), TEAL_GLASS)
+        c.glow(x + 3.4 * dx, y + 3.4 * dy, 2.4 * size, WARM_GLOW, 0.8)            # cockpit
+    # A destroyer riding behind them, smaller with distance.
+    x, y, size, angle = 13.0, 9.0, 0.4, 8
+    a = math.radians(angle)
+    c.glow(x - 27 * size * math.cos(a), y - 27 * size * math.sin(a), 2.4, CYAN_GLOW, 0.8)
+    dome = place([(-3.0, -4.0)], x, y, size, angle)[0]
+    c.solid(Ellipse(dome[0], dome[1], 9.0 * size, 6.0 * size, angle), TEAL_DARK)
+    c.solid(Polygon(place(DESTROYER_HULL, x, y, size, angle), bevel=1.2, slope=1.2), TEAL_DARK)
 
     # The beams: red and orange, each a wide dim glow round a hot thin core.
     beams = [(ships[0], (saucer[0] - 4, saucer[1] + 1), (255, 40, 30)),
@@ -864,7 +873,8 @@ def preview(folder):
     for path in files:
         w, h, pixels = read_bmp(path)
         name = os.path.splitext(os.path.basename(path))[0]
-        write(os.path.join(folder, name + ".png"), png_bytes(w * 8, h * 8, enlarged(w, h, pixels, 8)))
+        big = png_bytes(w * 8, h * 8, enlarged(w, h, pixels, 8))
+        write(os.path.join(folder, name + ".png"), big)
         if name in ("145",) or name.startswith("128"):
             continue
         if x + w > sheet_w:
@@ -872,7 +882,8 @@ def preview(folder):
         for j in range(h):
             sheet[(y + j) * sheet_w + x:(y + j) * sheet_w + x + w] = pixels[j * w:(j + 1) * w]
         x, line = x + w + gap, max(line, h)
-    write(os.path.join(folder, "sheet_1x.png"), png_bytes(sheet_w, sheet_h, [p + (255,) for p in sheet]))
+    opaque_sheet = [p + (255,) for p in sheet]
+    write(os.path.join(folder, "sheet_1x.png"), png_bytes(sheet_w, sheet_h, opaque_sheet))
     write(os.path.join(folder, "sheet_4x.png"),
           png_bytes(sheet_w * 4, sheet_h * 4, enlarged(sheet_w, sheet_h, sheet, 4)))
 
