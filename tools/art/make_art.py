@@ -62,21 +62,21 @@ def scale(c, k):
 class Material:
     """A lit surface: shadow colour in the dark, base colour in full light, a specular glint."""
 
-    def __init__(self, base, shadow=None, shine=(255, 255, 255), gloss=18, spec=0.55,
+    def __init__(self, base, shadow=None, shine=(255, 255, 255), gloss=18, glint=0.55,
                  ambient=0.22):
         self.base = base
         # Shadows lean towards blue, as in most space art; it keeps dark sides from going muddy.
         self.shadow = shadow or mix(scale(base, 0.18), (6, 12, 30), 0.35)
         self.shine = shine
         self.gloss = gloss
-        self.spec = spec
+        self.glint = glint
         self.ambient = ambient
 
     def shade(self, n):
         diffuse = max(0.0, dot3(n, LIGHT))
         light = min(1.0, self.ambient + (1.0 - self.ambient) * diffuse * 1.15)
         c = mix(self.shadow, self.base, light)
-        s = self.spec * max(0.0, dot3(n, HALF)) ** self.gloss
+        s = self.glint * max(0.0, dot3(n, HALF)) ** self.gloss
         return mix(c, self.shine, min(1.0, s))
 
 
@@ -458,15 +458,15 @@ def save_bitmap(path, canvas):
 BLACK = (0, 0, 0)
 
 TEAL = Material((46, 176, 172), shine=(225, 255, 250))
-TEAL_DARK = Material((22, 112, 118), shine=(190, 245, 240), spec=0.35)
+TEAL_DARK = Material((22, 112, 118), shine=(190, 245, 240), glint=0.35)
 TEAL_GLASS = Material((120, 220, 230), shadow=(14, 60, 80), shine=(255, 255, 255), gloss=30,
-                      spec=0.9)
-GREEN = Material((46, 98, 56), shadow=(8, 22, 16), shine=(170, 225, 175), spec=0.45)
-GREEN_DARK = Material((28, 66, 38), shadow=(5, 15, 10), shine=(120, 180, 130), spec=0.3)
-GREY = Material((150, 156, 162), shadow=(26, 28, 38), shine=(255, 255, 255), gloss=22, spec=0.7)
-GREY_DARK = Material((88, 92, 100), shadow=(18, 20, 28), shine=(220, 220, 230), spec=0.4)
-BROWN = Material((178, 100, 42), shadow=(40, 20, 10), shine=(255, 210, 160), spec=0.45)
-NAVY_DOME = Material((34, 52, 128), shadow=(6, 8, 26), shine=(200, 215, 255), gloss=30, spec=0.9)
+                      glint=0.9)
+GREEN = Material((46, 98, 56), shadow=(8, 22, 16), shine=(170, 225, 175), glint=0.45)
+GREEN_DARK = Material((28, 66, 38), shadow=(5, 15, 10), shine=(120, 180, 130), glint=0.3)
+GREY = Material((150, 156, 162), shadow=(26, 28, 38), shine=(255, 255, 255), gloss=22, glint=0.7)
+GREY_DARK = Material((88, 92, 100), shadow=(18, 20, 28), shine=(220, 220, 230), glint=0.4)
+BROWN = Material((178, 100, 42), shadow=(40, 20, 10), shine=(255, 210, 160), glint=0.45)
+NAVY_DOME = Material((34, 52, 128), shadow=(6, 8, 26), shine=(200, 215, 255), gloss=30, glint=0.9)
 
 MARK_RED = (222, 42, 38)
 CYAN_GLOW = (120, 230, 255)
@@ -560,7 +560,7 @@ def red_bomber():
     c.solid(Polygon([(1.2, 5.0), (8, 3.4), (22, 5.6), (30.6, 9.2), (25, 14.2), (6.6, 10.8)],
                     bevel=2.6), GREEN)
     c.solid(Ellipse(7.4, 6.0, 3.2, 1.6, angle=8), Material((60, 110, 90), shadow=(6, 20, 16),
-                                                         gloss=30, spec=0.9))   # canopy
+                                                         gloss=30, glint=0.9))   # canopy
     for x, y in [(9.6, 11.8), (15.6, 13.0), (21.6, 14.2)]:
         c.glow(x, y, 2.8, RED_GLOW, 1.1)
         c.glow(x, y, 1.0, (255, 210, 190), 0.8)
@@ -617,7 +617,7 @@ def grey_saucer(h, dome, glowing):
 def red_fighter():
     """143: flat grey saucer with a glowing blue dome."""
     return grey_saucer(12, Material((90, 160, 255), shadow=(30, 60, 170), shine=(255, 255, 255),
-                                    gloss=20, spec=0.8, ambient=0.6), True)
+                                    gloss=20, glint=0.8, ambient=0.6), True)
 
 
 def red_light_fighter():
@@ -628,7 +628,7 @@ def red_light_fighter():
 def sphere(bg, base):
     """147 and 148: the repair stations."""
     c = Canvas(24, 20, bg)
-    m = Material(base, shine=(255, 255, 255), gloss=24, spec=0.8)
+    m = Material(base, shine=(255, 255, 255), gloss=24, glint=0.8)
     c.solid(Ellipse(12.0, 10.0, 8.6, 8.6), m)
     band = Minus(Ellipse(12.0, 10.0, 8.6, 8.6), Ellipse(12.0, 10.0, 8.6, 1.8))
     c.fill(Clip(band, y0=9.0, y1=11.0), scale(base, 0.55))        # an equator band
@@ -638,7 +638,7 @@ def sphere(bg, base):
 def ring(bg, base):
     """149 and 150: the bases, pentagonal rings."""
     c = Canvas(20, 20, bg)
-    m = Material(base, shine=(255, 255, 255), gloss=16, spec=0.7)
+    m = Material(base, shine=(255, 255, 255), gloss=16, glint=0.7)
     outer = Polygon(regular(5, 10.0, 10.6, 9.4), bevel=1.8, slope=1.6)
     inner = Polygon(regular(5, 10.0, 10.6, 4.8), bevel=1.8, slope=1.6)
 
@@ -823,7 +823,7 @@ def icon(size):
     s = size / 32.0
     k = s * (1.2 if size <= 16 else 1.0)
     disc = Ellipse(16 * s, 16 * s, 15.2 * s, 15.2 * s)
-    c.solid(disc, Material((30, 34, 70), shadow=(6, 6, 16), shine=(120, 140, 230), spec=0.3,
+    c.solid(disc, Material((30, 34, 70), shadow=(6, 6, 16), shine=(120, 140, 230), glint=0.3,
                            gloss=8, ambient=0.15))
     rim = Minus(disc, Ellipse(16.9 * s, 16.9 * s, 15.0 * s, 15.0 * s))
     c.fill(rim, (110, 150, 235), 0.6)                              # the lit edge, upper left
