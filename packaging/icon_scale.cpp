@@ -4,7 +4,9 @@
 // Of the art given, the smallest picture at least SIZE wide is scaled (the largest one when none
 // is big enough), so a size that has art of its own is copied as it is and every other size is
 // sampled down from a finer drawing rather than blown up from a coarser one. Sampling, never
-// filtering: the icon is pixel art and must keep its hard edges and its exact colours.
+// filtering: the icon is pixel art and must keep its hard edges and its exact colours. The
+// sampling is done here rather than by QImage::scaled, which goes through premultiplied alpha and
+// so shifts the colour of the half-transparent rim pixels.
 #include <QImage>
 #include <QString>
 #include <cstdio>
@@ -48,9 +50,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    const QImage icon = best->width() == size ? *best
-                                              : best->scaled(size, size, Qt::IgnoreAspectRatio,
-                                                             Qt::FastTransformation);
+    // Each icon pixel takes the art pixel under its centre.
+    const int from = best->width();
+    QImage icon(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        const auto* row =
+            reinterpret_cast<const QRgb*>(best->constScanLine((2 * y + 1) * from / (2 * size)));
+        auto* out = reinterpret_cast<QRgb*>(icon.scanLine(y));
+        for (int x = 0; x < size; ++x) out[x] = row[(2 * x + 1) * from / (2 * size)];
+    }
     if (!icon.save(QString::fromLocal8Bit(argv[2]), "PNG")) return Fail("cannot write", argv[2]);
     return 0;
 }
