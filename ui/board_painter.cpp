@@ -1,4 +1,185 @@
 // The board: the black field, the bases and repair stations, and every ship afloat.
 #include "ui/battle_dlg.h"
 
-void CBattleDlg::OnPaint() {}
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "game/battle_game.h"
+#include "game/board.h"
+#include "game/roster.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr COLORREF kFieldColour = RGB(0, 0, 0);
+constexpr COLORREF kTextColour = RGB(255, 0, 0);
+constexpr COLORREF kFrameColour = RGB(255, 120, 0);
+constexpr COLORREF kSelectionColour = RGB(255, 255, 0);
+
+struct Offset {
+    int dx;
+    int dy;
+};
+
+struct Extent {
+    int width;
+    int height;
+};
+
+// A word on the board, with its top-left corner.
+struct Word {
+    const char* text;
+    CPoint at;
+};
+
+// The words under the repair stations, in drawing order.
+constexpr Word kWords[] = {
+    {"Blue", {15, 240}},
+    {"Repairs", {5, 255}},
+    {"Red", {750, 440}},
+    {"Repairs", {735, 455}},
+};
+
+// A base or repair station: its picture, the frame of its zone and the words below it.
+struct StaticItem {
+    CDC CBattleDlg::*surface;
+    CPoint picture;
+    Extent size;
+    GameRect frame;
+    std::size_t firstWord;
+    std::size_t wordCount;
+};
+
+// One ship on the board. The copied size is not always the picture's: the Red ships with 32-pixel
+// pictures are copied 36 wide (black beyond), and the Red destroyers one row short of theirs.
+struct ShipSprite {
+    Side side;
+    std::int32_t index;
+    CDC CBattleDlg::*surface;
+    Offset picture;  // top-left of the picture from the ship's position
+    Extent copy;
+    Offset name;  // top-left of the name from the ship's position
+};
+
+// A ship may have wandered anywhere in the int range; its picture and name stay where the sum
+// says as far as an int can hold it, and never wrap round to the other side of the board.
+int Shifted(std::int32_t position, int offset) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::int64_t{position} + offset, lo, hi));
+}
+
+CRect ToCRect(const GameRect& r) { return CRect{r.left, r.top, r.right, r.bottom}; }
+
+// The words and names never change, so they are laid out once and drawn from the layout.
+struct BoardTexts {
+    std::array<CPreparedText, std::size(kWords)> words;
+    std::array<CPreparedText, kShipCount> names;
+};
+
+const BoardTexts& PreparedTexts(std::span<const ShipSprite, kShipCount> ships) {
+    static const BoardTexts texts = [ships] {
+        BoardTexts t;
+        for (std::size_t i = 0; i < t.words.size(); ++i)
+            t.words[i] = CPreparedText(QString::fromLatin1(kWords[i].text));
+        // The name is the ship's own, never its list entry, which may carry " (KIA)".
+        for (std::size_t i = 0; i < ships.size(); ++i)
+            if (const RosterRow* row = FindRow(ships[i].side, ships[i].index))
+                t.names[i] = CPreparedText(QString::fromLatin1(row->name));
+        return t;
+    }();
+    return texts;
+}
+
+}  // namespace
+
+void CBattleDlg::OnPaint() {
+    // Drawn in this order, so later items cover earlier ones: ships cover the static items, Red
+    // ships cover Blue ones, a ship's square covers its picture and its name covers the square.
+    static constexpr StaticItem kStaticItems[] = {
+        {&CBattleDlg::m_dcBlueBase, {350, 20}, {20, 20}, kBlueBase, 0, 0},
+        {&CBattleDlg::m_dcRedBase, {450, 550}, {20, 20}, kRedBase, 0, 0},
+        {&CBattleDlg::m_dcBlueRepair, {20, 200}, {24, 20}, kBlueRepair, 0, 2},
+        {&CBattleDlg::m_dcRedRepair, {750, 400}, {24, 20}, kRedRepair, 2, 2},
+    };
+    // Blue in Blue list order, then Red in Red list order.
+    static constexpr ShipSprite kShips[kShipCount] = {
+        {Side::Blue, 0, &CBattleDlg::m_dcHammer, {-18, -13}, {36, 27}, {-25, 12}},
+        {Side::Blue, 1, &CBattleDlg::m_dcLongsword, {-18, -8}, {36, 17}, {-30, 7}},
+        {Side::Blue, 2, &CBattleDlg::m_dcNightstalker, {-18, -10}, {36, 20}, {-30, 10}},
+        {Side::Blue, 3, &CBattleDlg::m_dcTigershark, {-18, -8}, {36, 17}, {-25, 10}},
+        {Side::Blue, 4, &CBattleDlg::m_dcMontana, {-18, -8}, {36, 17}, {-40, 10}},
+        {Side::Blue, 5, &CBattleDlg::m_dcWashington, {-18, -8}, {36, 17}, {-60, 10}},
+        {Side::Blue, 6, &CBattleDlg::m_dcDefender, {-30, -10}, {60, 21}, {-55, 10}},
+        {Side::Blue, 7, &CBattleDlg::m_dcKatana, {-30, -10}, {60, 21}, {-45, 10}},
+        {Side::Blue, 8, &CBattleDlg::m_dcWolfpack, {-18, -8}, {36, 17}, {-28, 5}},
+        {Side::Red, 0, &CBattleDlg::m_dcRanger, {-18, -8}, {36, 17}, {-20, 5}},
+        {Side::Red, 1, &CBattleDlg::m_dcHunter, {-18, -8}, {36, 17}, {-20, 5}},
+        {Side::Red, 2, &CBattleDlg::m_dcFalcon, {-18, -8}, {36, 17}, {-25, 5}},
+        {Side::Red, 3, &CBattleDlg::m_dcDiamondcrunch, {-18, -8}, {36, 17}, {-45, 5}},
+        {Side::Red, 4, &CBattleDlg::m_dcMoscow, {-18, -8}, {36, 17}, {-45, 10}},
+        {Side::Red, 5, &CBattleDlg::m_dcBurke, {-30, -8}, {60, 25}, {-25, 10}},
+        {Side::Red, 6, &CBattleDlg::m_dcNelson, {-30, -8}, {60, 25}, {-25, 10}},
+    };
+    const BoardTexts& texts = PreparedTexts(kShips);
+
+    CPaintDC dc(this);
+    CBrush frameBrush;
+    CBrush squareBrush;
+    frameBrush.CreateSolidBrush(kFrameColour);
+    squareBrush.CreateSolidBrush(kSelectionColour);
+
+    dc.FillSolidRect(0, 0, kBoardWidth, kBoardHeight, kFieldColour);
+    dc.SetTextColor(kTextColour);
+    dc.SetBkMode(TRANSPARENT);
+
+    for (const StaticItem& item : kStaticItems) {
+        dc.BitBlt(item.picture.x, item.picture.y, item.size.width, item.size.height,
+                  &(this->*item.surface), 0, 0, SRCCOPY);
+        dc.FrameRect(ToCRect(item.frame), &frameBrush);
+        for (std::size_t w = item.firstWord; w < item.firstWord + item.wordCount; ++w)
+            dc.TextOut(kWords[w].at.x, kWords[w].at.y, texts.words[w]);
+    }
+
+    for (std::size_t i = 0; i < std::size(kShips); ++i) {
+        const ShipSprite& sprite = kShips[i];
+        const CShip* ship = m_game.FindShip(sprite.side, sprite.index);
+        if (ship == nullptr || IsDestroyed(ship->damage)) continue;
+
+        dc.BitBlt(Shifted(ship->x, sprite.picture.dx), Shifted(ship->y, sprite.picture.dy),
+                  sprite.copy.width, sprite.copy.height, &(this->*sprite.surface), 0, 0, SRCCOPY);
+
+        // Only the side to move shows its choice: a square for the reach and a yellow name.
+        CComboBox& list = sprite.side == Side::Blue ? m_blueList : m_redList;
+        const bool selected = list.GetCurSel() == sprite.index;
+        if (selected && (sprite.side == Side::Red) == m_game.m_redToMove) {
+            dc.SetTextColor(kSelectionColour);
+            dc.FrameRect(ToCRect(CBattleGame::MovementSquare(*ship)), &squareBrush);
+        }
+        dc.TextOut(Shifted(ship->x, sprite.name.dx), Shifted(ship->y, sprite.name.dy),
+                   texts.names[i]);
+        dc.SetTextColor(kTextColour);
+    }
+
+    if (IsIconic()) {
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        CRect rect;
+        GetClientRect(&rect);
+        // Centred the same way even when the client area is smaller than the icon.
+        const int x = (rect.Width() - cxIcon + 1) / 2;
+        const int y = (rect.Height() - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+    } else {
+        Default();
+    }
+
+    frameBrush.DeleteObject();
+    squareBrush.DeleteObject();
+}
