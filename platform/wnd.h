@@ -1,21 +1,100 @@
-// CWnd: a window of the dialog layer, wrapping one Qt widget.
+// CWnd: a window of the dialog layer, wrapping one Qt widget, with its message dispatch.
+//
+// Implemented: SendMessage through the message map and the window's default processing,
+// Default (the default processing of the message being handled), data exchange
+// (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE),
+// InvalidateRect / Invalidate (the background is always erased first), Get/SetWindowText,
+// GetDlgCtrlID, GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
+// without showing), GetSystemMenu, and the default handling of WM_SYSCOMMAND (Minimize,
+// Restore, Close), WM_CLOSE, WM_SETICON, WM_QUERYDRAGICON, WM_ICONERASEBKGND and the
+// combo-box messages of a list control.
+// Not implemented: creating windows from classes, timers, scrolling, capture, posting messages.
 #pragma once
 
-class QWidget;
+#include <functional>
+#include <vector>
 
-class CWnd {
+#include "platform/cstring.h"
+#include "platform/message_map.h"
+#include "platform/messages.h"
+#include "platform/types.h"
+
+class QWidget;
+class CDataExchange;
+class CDialog;
+class CMenu;
+
+class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
-    virtual ~CWnd() = default;
+    ~CWnd() override;
 
-    // The Qt widget behind this window; nullptr before the window exists.
+    // The Qt widget behind this window; nullptr before the window exists. For a dialog this is
+    // its client area, the widget that board coordinates and painting refer to.
     QWidget* GetQWidget() const noexcept { return m_widget; }
     // True only while the window handles its paint event: only then can a CPaintDC draw on it.
     bool IsInPaint() const noexcept { return m_inPaint; }
 
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Default processing of the message this window is handling right now.
+    LRESULT Default();
+
+    // Writes the members to the controls (FALSE) or reads them back (TRUE); FALSE on failure.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* dx);
+
+    // Returns nonzero when the window was disabled before.
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    // Returns nonzero when the window was visible before.
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    // A null rectangle means the whole client area.
+    void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
+    void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
+    void SetWindowText(const char* text);
+    CString GetWindowText() const;
+    int GetDlgCtrlID() const;
+    void GetClientRect(CRect* rect) const;
+    BOOL IsIconic() const;
+
+    // A modal message box owned by this window's top-level window; returns IDOK, IDYES or IDNO.
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+    // The window's system menu (nullptr for a window without one). With revert TRUE the menu is
+    // reset to its standard items and nullptr is returned.
+    CMenu* GetSystemMenu(BOOL revert);
+
+    // Binds this wrapper to an existing widget (a dialog control); the widget stays the
+    // dialog's. Detach forgets it again.
+    virtual void Attach(QWidget* widget, CDialog* owner);
+    void Detach();
+
+    // Test seam: answers every message box without showing it. Pass an empty function to show
+    // real boxes again.
+    using MessageBoxResponder =
+        std::function<int(const CString& text, const CString& caption, UINT type)>;
+    static void SetMessageBoxResponder(MessageBoxResponder responder);
+
 protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The window's own system menu, built on first use; only top-level windows have one.
+    virtual CMenu* SystemMenu() { return nullptr; }
+    virtual void ResetSystemMenu() {}
+
+    // The dialog that bound this wrapper, so it can forget the wrapper when either goes first.
+    CDialog* m_owner = nullptr;
     QWidget* m_widget = nullptr;
     bool m_inPaint = false;
+
+private:
+    friend class CDialog;
+
+    struct CurrentMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<CurrentMessage> m_current;  // a stack: handlers may send messages to themselves
 };

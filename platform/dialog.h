@@ -1,0 +1,119 @@
+// CDialog: a dialog built from a template of the resource script, modal or (for tests)
+// modeless, with data exchange between its controls and members.
+//
+// Implemented: construction for a template id, DoModal (the window is created, initialised with
+// WM_INITDIALOG, shown and run until EndDialog; it is destroyed before DoModal returns),
+// OnInitDialog (adds the template's initialisation data to its list controls, then writes the
+// members to the controls), OnOK (reads the controls back, then ends with IDOK), OnCancel,
+// EndDialog (the dialog closes once the running handler has returned), the message map entries
+// IDOK -> OnOK and IDCANCEL -> OnCancel, Enter -> IDOK and Esc -> IDCANCEL while no drop-down
+// list is open, the close box -> SC_CLOSE -> IDCANCEL, the menu bar of the template's menu, the
+// system menu (an icon button at the left of the menu bar, and Alt+Space), GetDlgItem,
+// SendDlgItemMessage; CDataExchange, DDX_Control, DDX_Text (int and CString); the test seam
+// Create()/DestroyWindow() that makes and initialises the window without a modal loop.
+// Geometry: dialog units become pixels with base units 6 x 13 (x * 6 / 4, y * 13 / 8, rounded),
+// whatever the font's own metrics; the template's font is replaced by a local face that fits.
+// Not implemented: owner windows other than the main window, dialog templates in memory,
+// dialog-unit conversion from real font metrics, help, property sheets.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/cstring.h"
+#include "platform/wnd.h"
+
+class QDialog;
+class QWidget;
+class CMenu;
+class CDialog;
+
+class CDataExchange {
+public:
+    CDataExchange(CDialog* dialog, BOOL saveAndValidate)
+        : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+
+    // A field could not be read; the exchange stops and UpdateData fails.
+    void Fail() noexcept { m_failed = true; }
+    bool Failed() const noexcept { return m_failed; }
+
+    BOOL m_bSaveAndValidate;  // TRUE: controls -> members
+    CDialog* m_pDlgWnd;
+
+private:
+    bool m_failed = false;
+};
+
+// Binds a member wrapper to control `id` the first time; later calls do nothing.
+void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+// Decimal text of an int; reading fails on anything but an optionally signed decimal number.
+void DDX_Text(CDataExchange* dx, int id, int& value);
+void DDX_Text(CDataExchange* dx, int id, CString& value);
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // IDOK, IDCANCEL or what EndDialog was given; -1 when the window could not be made.
+    virtual int DoModal();
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int result);
+
+    // Test seam: makes, initialises and shows the window without entering a modal loop.
+    BOOL Create(CWnd* parent = nullptr);
+    BOOL DestroyWindow();
+    // Whether EndDialog has run since the window was made, and with which result.
+    bool HasEnded() const noexcept { return m_ended; }
+    int GetResult() const noexcept { return m_result; }
+
+    // The window of control `id`: the bound member when there is one, else a wrapper the
+    // dialog keeps; nullptr when the dialog has no such control.
+    CWnd* GetDlgItem(int id);
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    QWidget* GetControlWidget(int id) const;
+    // The top-level window: the frame with the menu bar around the client area.
+    QDialog* GetQDialog() const noexcept { return m_dialog; }
+    // The menu bar's menus in template order, and the system menu's button (tests drive them).
+    QWidget* GetMenuBarWidget() const noexcept { return m_menuBar; }
+    QWidget* GetSystemMenuButton() const noexcept { return m_sysMenuButton; }
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CMenu* SystemMenu() override { return m_systemMenu.get(); }
+    void ResetSystemMenu() override;
+
+private:
+    friend void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+    friend class CWnd;
+    friend class DialogFrame;
+    friend class DialogClient;
+
+    bool MakeWindow(CWnd* parent);
+    void RunInit();
+    void FocusFirstTabStop();
+    void ShowSystemMenu();
+    void Bind(CWnd& control, QWidget* widget);
+    void Unbind(CWnd* control);
+    void DestroyWidgets();
+    void ApplyIcons();
+
+    UINT m_templateId;
+    CWnd* m_parent;
+    QDialog* m_dialog = nullptr;  // owns every widget of the window
+    QWidget* m_menuBar = nullptr;
+    QWidget* m_sysMenuButton = nullptr;
+    std::unique_ptr<CMenu> m_systemMenu;
+    std::vector<CWnd*> m_bound;                       // members bound by DDX_Control
+    std::map<int, std::unique_ptr<CWnd>> m_items;     // wrappers handed out by GetDlgItem
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    bool m_ended = false;
+    int m_result = 0;
+};

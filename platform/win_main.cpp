@@ -1,0 +1,15 @@
+// The program's entry point: the Qt application, then the application object's InitInstance.
+#include <QApplication>
+
+#include "platform/winapp.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app) return 0;
+    // A dialog program returns FALSE from InitInstance once its dialog has closed: then there
+    // is no message loop of the application's own, only its exit processing.
+    const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    app->m_pMainWnd = nullptr;
+    return code;
+}

@@ -1,0 +1,253 @@
+// CWnd: message dispatch, default processing and the window calls, on a Qt widget.
+#include "platform/wnd.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/dialog.h"
+#include "platform/list_control.h"
+#include "platform/menu.h"
+#include "platform/winapp.h"
+
+namespace {
+
+CWnd::MessageBoxResponder& Responder() {
+    static CWnd::MessageBoxResponder responder;
+    return responder;
+}
+
+// A yes/no box cannot be dismissed without an answer: Esc does nothing there.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+CWnd::~CWnd() {
+    if (m_owner) m_owner->Unbind(this);
+}
+
+void CWnd::Attach(QWidget* widget, CDialog* owner) {
+    m_widget = widget;
+    m_owner = owner;
+}
+
+void CWnd::Detach() {
+    if (m_owner) m_owner->Unbind(this);
+    m_owner = nullptr;
+    m_widget = nullptr;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    m_current.push_back({message, wParam, lParam});
+    struct Pop {
+        std::vector<CurrentMessage>& stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{m_current};
+
+    if (const MessageEntry* entry = FindMessageEntry(message, wParam))
+        return entry->call(*this, wParam, lParam);
+    // A command nobody in the window handles goes on to the application.
+    if (message == WM_COMMAND) {
+        if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(wParam, lParam)) return 0;
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    if (m_current.empty()) return 0;
+    const CurrentMessage m = m_current.back();
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* list = dynamic_cast<ListControl*>(m_widget)) {
+        bool handled = false;
+        const LRESULT result = list->Handle(message, wParam, lParam, handled);
+        if (handled) return result;
+    }
+    switch (message) {
+        case WM_SYSCOMMAND: {
+            QWidget* top = m_widget ? m_widget->window() : nullptr;
+            if (!top) return 0;
+            switch (static_cast<UINT>(wParam) & 0xFFF0u) {
+                case SC_MINIMIZE: top->showMinimized(); break;
+                case SC_RESTORE: top->showNormal(); break;
+                case SC_CLOSE: SendMessage(WM_CLOSE); break;
+                default: break;
+            }
+            return 0;
+        }
+        // Painting, clicks, the icon's background and the drag icon need nothing by default:
+        // Qt validates the painted area itself.
+        default: return 0;
+    }
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+    auto* dialog = dynamic_cast<CDialog*>(this);
+    if (!dialog || !m_widget) return FALSE;
+    CDataExchange dx(dialog, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.Failed() ? FALSE : TRUE;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    if (!m_widget) return FALSE;
+    const bool wasDisabled = m_widget->testAttribute(Qt::WA_ForceDisabled);
+    m_widget->setEnabled(enable != FALSE);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    return m_widget && !m_widget->testAttribute(Qt::WA_ForceDisabled) ? TRUE : FALSE;
+}
+
+BOOL CWnd::ShowWindow(int command) {
+    if (!m_widget) return FALSE;
+    const bool wasVisible = !m_widget->isHidden();
+    if (command == SW_HIDE) {
+        m_widget->hide();
+    } else if (m_widget->isWindow()) {
+        m_widget->showNormal();
+    } else {
+        m_widget->show();
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible() ? TRUE : FALSE; }
+
+void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
+    // The client area's background is filled before every paint, so there is always an erase.
+    if (!m_widget) return;
+    if (!rect) {
+        m_widget->update();
+        return;
+    }
+    // Rectangles may reach far outside the window; clip them in 64 bits before Qt sees them.
+    const std::int64_t w = m_widget->width();
+    const std::int64_t h = m_widget->height();
+    const std::int64_t left = std::clamp<std::int64_t>(rect->left, 0, w);
+    const std::int64_t top = std::clamp<std::int64_t>(rect->top, 0, h);
+    const std::int64_t right = std::clamp<std::int64_t>(rect->right, 0, w);
+    const std::int64_t bottom = std::clamp<std::int64_t>(rect->bottom, 0, h);
+    if (right <= left || bottom <= top) return;
+    m_widget->update(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                     static_cast<int>(bottom - top));
+}
+
+void CWnd::SetWindowText(const char* text) {
+    if (!m_widget) return;
+    const QString s = QString::fromUtf8(text ? text : "");
+    if (auto* label = qobject_cast<QLabel*>(m_widget)) {
+        label->setText(s);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
+        edit->setText(s);
+        edit->setCursorPosition(0);  // a scrolled figure shows its first digits
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) {
+        button->setText(s);
+    } else if (auto* group = qobject_cast<QGroupBox*>(m_widget)) {
+        group->setTitle(s);
+    } else {
+        m_widget->window()->setWindowTitle(s);
+    }
+}
+
+CString CWnd::GetWindowText() const {
+    if (!m_widget) return {};
+    QString s;
+    if (auto* label = qobject_cast<QLabel*>(m_widget)) {
+        s = label->text();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
+        s = edit->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) {
+        s = button->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(m_widget)) {
+        s = group->title();
+    } else if (auto* combo = qobject_cast<QComboBox*>(m_widget)) {
+        s = combo->currentText();
+    } else {
+        s = m_widget->window()->windowTitle();
+    }
+    return CString(s.toStdString());
+}
+
+int CWnd::GetDlgCtrlID() const {
+    return m_widget ? m_widget->property("controlId").toInt() : 0;
+}
+
+void CWnd::GetClientRect(CRect* rect) const {
+    if (!rect) return;
+    *rect = m_widget ? CRect{0, 0, m_widget->width(), m_widget->height()} : CRect{};
+}
+
+BOOL CWnd::IsIconic() const {
+    return m_widget && m_widget->window()->isMinimized() ? TRUE : FALSE;
+}
+
+void CWnd::SetMessageBoxResponder(MessageBoxResponder responder) {
+    Responder() = std::move(responder);
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+    QWidget* owner = m_widget ? m_widget->window() : nullptr;
+    const CString title = caption ? CString(caption)
+                                  : CString(owner ? owner->windowTitle().toStdString() : "");
+    if (Responder()) return Responder()(CString(text), title, type);
+
+    QMessageBox box(owner);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(QString::fromUtf8(title.GetString()));
+    box.setText(QString::fromUtf8(text ? text : ""));
+    box.setTextFormat(Qt::PlainText);
+    QAbstractButton* yes = nullptr;
+    AnswerRequired answerRequired;
+    if (type == MB_YESNO) {
+        yes = box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.installEventFilter(&answerRequired);
+        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
+    } else {
+        box.addButton(QMessageBox::Ok);
+    }
+    box.exec();
+    if (type != MB_YESNO) return IDOK;
+    return box.clickedButton() == yes ? IDYES : IDNO;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) {
+    if (revert) {
+        ResetSystemMenu();
+        return nullptr;
+    }
+    return SystemMenu();
+}

@@ -1,0 +1,185 @@
+// CBattleDlg: construction, data exchange, initialisation, the panel, the menu commands and the
+// window operations of the game.
+#include "ui/battle_dlg.h"
+
+#include <initializer_list>
+
+#include "app/about_dlg.h"
+#include "game/roster.h"
+#include "platform/menu.h"
+#include "platform/messages.h"
+#include "platform/winapp.h"
+#include "res/resource.h"
+
+namespace {
+
+// Added with CB_ADDSTRING; the sorted list puts them in roster order.
+constexpr const char* kBlueNames[] = {
+    "Hammer",       "Longsword",     "Nightstalker",  "Tigershark", "UESC Washington",
+    "UESC Montana", "UESS Defender", "UESS Katana",   "Wolfpack",
+};
+
+}  // namespace
+
+const MessageMap* CBattleDlg::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MapSysCommand<&CBattleDlg::OnSysCommand>(),
+        MapPaint<&CBattleDlg::OnPaint>(),
+        MapQueryDragIcon<&CBattleDlg::OnQueryDragIcon>(),
+        MapNotify<&CBattleDlg::OnSelchangeBlueList>(CBN_SELCHANGE, IDC_BLUE_LIST),
+        MapLButtonDown<&CBattleDlg::OnLButtonDown>(),
+        MapNotify<&CBattleDlg::OnSelchangeRedList>(CBN_SELCHANGE, IDC_RED_LIST),
+        MapCommand<&CBattleDlg::OnAppAbout>(ID_APP_ABOUT),
+        MapCommand<&CDialog::OnOK>(ID_FILE_EXIT),
+        MapCommand<&CBattleDlg::OnFileNew>(ID_FILE_NEW),
+    };
+    static constexpr MessageMap kMap{&CDialog::GetThisMessageMap, kEntries};
+    return &kMap;
+}
+
+CBattleDlg::CBattleDlg()
+    : CDialog(IDD_BATTLE_DIALOG), m_game(*this), m_hIcon(LoadIcon(IDR_MAINFRAME)) {}
+
+void CBattleDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_RED_LIST, m_redList);
+    DDX_Control(dx, IDC_TROOP_EXPERIENCE_LABEL, m_troopExperienceLabel);
+    DDX_Control(dx, IDC_TROOPS_LABEL, m_troopsLabel);
+    DDX_Control(dx, IDC_TROOPS, m_troopsEdit);
+    DDX_Control(dx, IDC_TROOP_EXPERIENCE, m_troopExperienceEdit);
+    DDX_Control(dx, IDC_BLUE_LIST, m_blueList);
+    DDX_Text(dx, IDC_TYPE, m_typeText);
+    DDX_Text(dx, IDC_DAMAGE, m_panelDamage);
+    DDX_Text(dx, IDC_EXPERIENCE, m_panelExperience);
+    DDX_Text(dx, IDC_MORALE, m_panelMorale);
+    DDX_Text(dx, IDC_TROOPS, m_panelTroops);
+    DDX_Text(dx, IDC_TROOP_EXPERIENCE, m_panelTroopExperience);
+}
+
+BOOL CBattleDlg::OnInitDialog() {
+    Initialise(true);
+    return TRUE;  // the focus goes to the first control that takes it: the Blue list
+}
+
+void CBattleDlg::Initialise(bool addSystemMenuEntry) {
+    CDialog::OnInitDialog();
+
+    if (addSystemMenuEntry) {
+        if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
+            CString about;
+            about.LoadString(IDS_ABOUTBOX);
+            if (!about.IsEmpty()) {
+                systemMenu->AppendMenu(MF_SEPARATOR);
+                systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
+            }
+        }
+    }
+
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    for (const char* name : kBlueNames) m_blueList.AddString(name);
+
+    m_game.InitFleets();
+
+    m_blueList.SetCurSel(0);
+    OnSelchangeBlueList();
+    m_redList.SetCurSel(0);
+    OnSelchangeRedList();
+
+    BuildSpriteSet();
+}
+
+void CBattleDlg::RefreshPanelFrom(Side side) {
+    const int index = ListOf(side).GetCurSel();
+    const RosterRow* row = FindRow(side, index);
+    const CShip* ship = m_game.FindShip(side, index);
+    if (row && ship) {
+        m_typeText = TypeText(row->type);
+        m_panelMorale = ship->morale;
+        m_panelExperience = ship->experience;
+        m_panelDamage = ship->damage;
+        const bool carrier = IsTroopCarrier(row->type);
+        for (CWnd* control : {static_cast<CWnd*>(&m_troopsEdit), static_cast<CWnd*>(&m_troopsLabel),
+                              static_cast<CWnd*>(&m_troopExperienceEdit),
+                              static_cast<CWnd*>(&m_troopExperienceLabel)})
+            control->ShowWindow(carrier ? SW_SHOWNORMAL : SW_HIDE);
+        // Other ships leave the troop figures as they were: hidden, they show nothing anyway.
+        if (carrier) {
+            m_panelTroops = ship->troops;
+            m_panelTroopExperience = ship->troopExperience;
+        }
+    }
+    UpdateData(FALSE);
+    CWnd::InvalidateRect(nullptr, TRUE);
+}
+
+void CBattleDlg::OnSelchangeBlueList() { RefreshPanelFrom(Side::Blue); }
+
+void CBattleDlg::OnSelchangeRedList() { RefreshPanelFrom(Side::Red); }
+
+void CBattleDlg::OnLButtonDown(UINT flags, CPoint point) {
+    m_game.OnLButtonDown(flags, point.x, point.y);
+}
+
+void CBattleDlg::OnSysCommand(UINT id, LPARAM) {
+    if ((id & 0xFFF0u) == static_cast<UINT>(IDM_ABOUTBOX)) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        // Minimize, Close and the rest keep their usual effect.
+        Default();
+    }
+}
+
+HICON CBattleDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CBattleDlg::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CBattleDlg::OnFileNew() {
+    // Nine and seven entries, whatever KIA texts they hold now.
+    for (int i = 0; i < kBlueShipCount; ++i) m_blueList.DeleteString(0);
+    for (int i = 0; i < kRedShipCount; ++i) m_redList.DeleteString(0);
+    Initialise(false);
+    CWnd::InvalidateRect(nullptr, TRUE);
+}
+
+// --- the game's window operations ---
+
+std::int32_t CBattleDlg::GetListSelection(Side side) {
+    return IsValidSide(side) ? ListOf(side).GetCurSel() : -1;
+}
+
+void CBattleDlg::ReplaceListEntry(Side side, std::int32_t index, const char* text) {
+    CComboBox& list = ListOf(side);
+    list.DeleteString(static_cast<UINT>(index));
+    list.InsertString(index, text);
+}
+
+void CBattleDlg::SelectListEntry(Side side, std::int32_t index) { ListOf(side).SetCurSel(index); }
+
+void CBattleDlg::EnableList(Side side, bool enable) {
+    ListOf(side).EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CBattleDlg::RefreshPanel(Side side) { RefreshPanelFrom(side); }
+
+void CBattleDlg::WritePanel() { UpdateData(FALSE); }
+
+void CBattleDlg::InvalidateRect(const GameRect& rect) {
+    const CRect r{rect.left, rect.top, rect.right, rect.bottom};
+    CWnd::InvalidateRect(&r, TRUE);
+}
+
+bool CBattleDlg::AskYesNo(const char* text, const char* caption) {
+    return MessageBox(text, caption, MB_YESNO) == IDYES;
+}
+
+void CBattleDlg::NewGame() { OnFileNew(); }
+
+void CBattleDlg::EndProgram() { OnOK(); }
+
+void CBattleDlg::DefaultClick() { Default(); }

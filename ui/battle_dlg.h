@@ -1,0 +1,100 @@
+// CBattleDlg: the main window, with the side panel, the menu commands and the game it runs.
+#pragma once
+
+#include "game/battle_game.h"
+#include "game/window_ops.h"
+#include "platform/controls.h"
+#include "platform/cstring.h"
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/types.h"
+
+class CBattleDlg : public CDialog, private CWindowOps {
+public:
+    CBattleDlg();
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // The game is the window's: the rules play on it and the painter reads it.
+    CBattleGame& Game() noexcept { return m_game; }
+    const CBattleGame& Game() const noexcept { return m_game; }
+
+    // CWindowOps has an InvalidateRect of its own; the window's stays callable.
+    using CWnd::InvalidateRect;
+
+    // --- handlers ---
+    void OnPaint();
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnSysCommand(UINT id, LPARAM param);
+    HICON OnQueryDragIcon();
+    void OnSelchangeBlueList();
+    void OnSelchangeRedList();
+    void OnAppAbout();
+    void OnFileNew();
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+    // The sprite surfaces, one per board item, built at the end of every initialisation.
+    void BuildSpriteSet();
+
+    // Declared in the order their pictures are listed in the sprite set.
+    CDC m_dcRedBase;
+    CDC m_dcBlueBase;
+    CDC m_dcRedRepair;
+    CDC m_dcBlueRepair;
+    CDC m_dcFalcon;
+    CDC m_dcNelson;
+    CDC m_dcBurke;
+    CDC m_dcMoscow;
+    CDC m_dcDiamondcrunch;
+    CDC m_dcHunter;
+    CDC m_dcRanger;
+    CDC m_dcWashington;
+    CDC m_dcMontana;
+    CDC m_dcWolfpack;
+    CDC m_dcKatana;
+    CDC m_dcDefender;
+    CDC m_dcTigershark;
+    CDC m_dcNightstalker;
+    CDC m_dcLongsword;
+    CDC m_dcHammer;
+
+    CBattleGame m_game;
+
+    CComboBox m_redList;
+    CStatic m_troopExperienceLabel;
+    CStatic m_troopsLabel;
+    CEdit m_troopsEdit;
+    CEdit m_troopExperienceEdit;
+    CComboBox m_blueList;
+    CString m_typeText;
+    int m_panelDamage = 0;
+    int m_panelExperience = 0;
+    int m_panelMorale = 0;
+    int m_panelTroops = 0;
+    int m_panelTroopExperience = 0;
+    HICON m_hIcon;
+
+private:
+    // Everything a new game sets up; the system menu's entry is added once per window.
+    void Initialise(bool addSystemMenuEntry);
+    void RefreshPanelFrom(Side side);
+    CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
+
+    // --- CWindowOps, on the real controls ---
+    std::int32_t GetListSelection(Side side) override;
+    void ReplaceListEntry(Side side, std::int32_t index, const char* text) override;
+    void SelectListEntry(Side side, std::int32_t index) override;
+    void EnableList(Side side, bool enable) override;
+    void RefreshPanel(Side side) override;
+    void WritePanel() override;
+    void InvalidateRect(const GameRect& rect) override;
+    bool AskYesNo(const char* text, const char* caption) override;
+    void NewGame() override;
+    void EndProgram() override;
+    void DefaultClick() override;
+};
