@@ -10,7 +10,7 @@ case "${1:-}" in
 esac
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db)
+    fonts-dejavu-core fonts-crosextra-carlito clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db)
 
 missing=()
 for p in "${packages[@]}"; do
