@@ -83,6 +83,8 @@ const FightCase kFights[] = {
     {"nelson wraps", kKatana, 0, -1, kNelson, 0, 100, 81, kUntouched, "ESS Nelson (KIA)", 0},
 };
 
+void PrintTo(const FightCase& c, std::ostream* os) { *os << c.what; }
+
 class FightTest : public CombatTest, public ::testing::WithParamInterface<FightCase> {};
 
 TEST_P(FightTest, ScoresDamageAndDefenderList) {

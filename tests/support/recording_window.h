@@ -43,13 +43,13 @@ public:
         return IsValidSide(side) ? ListOf(side).selection : -1;
     }
     void ReplaceListEntry(Side side, std::int32_t index, const char* text) override {
-        Record("replace ", SideName(side), " ", std::to_string(index), " ", text);
+        Record("replace ", SideName(side), " ", index, " ", text);
         auto& entries = ListOf(side).entries;
         if (index >= 0 && static_cast<std::size_t>(index) < entries.size())
             entries[static_cast<std::size_t>(index)] = text;
     }
     void SelectListEntry(Side side, std::int32_t index) override {
-        Record("select ", SideName(side), " ", std::to_string(index));
+        Record("select ", SideName(side), " ", index);
         ListOf(side).selection = index;
     }
     void EnableList(Side side, bool enable) override {
@@ -59,8 +59,7 @@ public:
     void RefreshPanel(Side side) override { Record("refresh ", SideName(side)); }
     void WritePanel() override { Record("write panel"); }
     void InvalidateRect(const GameRect& r) override {
-        Record("invalidate ", std::to_string(r.left), ",", std::to_string(r.top), ",",
-               std::to_string(r.right), ",", std::to_string(r.bottom));
+        Record("invalidate ", r.left, ",", r.top, ",", r.right, ",", r.bottom);
     }
     bool AskYesNo(const char* text, const char* caption) override {
         Record("ask ", text, " [", caption, "]");
@@ -85,11 +84,15 @@ private:
         return side == Side::Blue ? "Blue" : side == Side::Red ? "Red" : "?";
     }
 
+    static void Append(std::string& line, const char* text) { line += text; }
+    static void Append(std::string& line, std::int32_t number) { line += std::to_string(number); }
+
+    // Numbers are formatted here, after the check, so that switching recording off saves it all.
     template <typename... Parts>
     void Record(const Parts&... parts) {
         if (!recording) return;
         std::string line;
-        (line += ... += parts);
+        (Append(line, parts), ...);
         log.push_back(std::move(line));
     }
 
