@@ -83,7 +83,9 @@ const FightCase kFights[] = {
     {"nelson wraps", kKatana, 0, -1, kNelson, 0, 100, 81, kUntouched, "ESS Nelson (KIA)", 0},
 };
 
-void PrintTo(const FightCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FightCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FightTest : public CombatTest, public ::testing::WithParamInterface<FightCase> {};
 
@@ -136,6 +138,15 @@ TEST_F(CombatTest, WinningDefenderDamageIsReplacedNotAdded) {
     EXPECT_TRUE(Attack(kRanger));
     EXPECT_EQ(Ship(kHammer).damage, 85);
     EXPECT_EQ(game.m_attackerDamage, 100);
+}
+
+TEST_F(CombatTest, KillSelectsTheNextEntryEvenWhenItIsAlreadyDestroyed) {
+    // Falcon, next after Hunter, went down earlier; the selection still lands on it.
+    Ship(kFalcon).damage = 100;
+    window.ListOf(Side::Red).entries[2] = "Falcon (KIA)";
+    Place(kHunter, kFightX, kFightY);
+    EXPECT_TRUE(Attack(kKatana));
+    EXPECT_EQ(window.ListOf(Side::Red).selection, 2);
 }
 
 struct ReachCase {
