@@ -43,8 +43,8 @@ QRect UnitsToRect(int x, int y, int cx, int cy) {
 }
 
 // The templates name an 8-point face that this system lacks. Carlito has the 6 x 13 pixel
-// metrics the geometry assumes at 11 px; a hair less letter spacing lets the longest texts
-// ("Boarding craft", "Troop experience:") fit the template's labels.
+// metrics the geometry assumes at 11 px; a fifth of a pixel less letter spacing lets the
+// longest type text ("Boarding craft") fit its label.
 QFont DialogFont(const char* face, int points) {
     struct Substitute {
         const char* face;
@@ -59,7 +59,6 @@ QFont DialogFont(const char* face, int points) {
             QFont font(QString::fromLatin1(s.family));
             font.setPixelSize(s.pixels);
             font.setLetterSpacing(QFont::AbsoluteSpacing, s.spacing);
-            font.setHintingPreference(QFont::PreferFullHinting);
             return font;
         }
     }
@@ -374,6 +373,8 @@ bool CDialog::MakeWindow(CWnd* parent) {
                 edit->setReadOnly(c.style & res::ctl::kReadOnly);
                 edit->setFrame(!(c.style & res::ctl::kNoBorder));
                 edit->setTextMargins(0, 0, 0, 0);
+                // Figures start at the top, level with the labels beside them.
+                edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 if (edit->isReadOnly()) {
                     // Read-only figures sit on the dialog's face, like the labels beside them.
                     QPalette p = edit->palette();

@@ -1,0 +1,374 @@
+// The dialog layer's semantics that the game relies on, driven by real Qt mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/winapp.h"
+#include "res/resource.h"
+
+namespace {
+
+// The modal window now open, made active so that keys reach its focus widget.
+QWidget* ActiveModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal) {
+        modal->activateWindow();
+        (void)QTest::qWaitForWindowActive(modal);
+    }
+    return modal;
+}
+
+// The main dialog's template without the game: it records what reaches its handlers.
+class ProbeDlg : public CDialog {
+public:
+    ProbeDlg() : CDialog(IDD_BATTLE_DIALOG) {}
+
+    static const MessageMap* GetThisMessageMap() {
+        static constexpr MessageEntry kEntries[] = {
+            MapNotify<&ProbeDlg::OnBlueChange>(CBN_SELCHANGE, IDC_BLUE_LIST),
+            MapLButtonDown<&ProbeDlg::OnClick>(),
+            MapCommand<&ProbeDlg::OnNew>(ID_FILE_NEW),
+        };
+        static constexpr MessageMap kMap{&CDialog::GetThisMessageMap, kEntries};
+        return &kMap;
+    }
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Control(dx, IDC_BLUE_LIST, blue);
+        DDX_Text(dx, IDC_DAMAGE, damage);
+        DDX_Text(dx, IDC_TYPE, type);
+    }
+
+    void OnBlueChange() { log.push_back("selchange " + std::to_string(blue.GetCurSel())); }
+    void OnClick(UINT flags, CPoint p) {
+        log.push_back("click " + std::to_string(flags) + " " + std::to_string(p.x) + "," +
+                      std::to_string(p.y));
+    }
+    void OnNew() { log.push_back("new"); }
+
+    CComboBox* Red() { return dynamic_cast<CComboBox*>(GetDlgItem(IDC_RED_LIST)); }
+    std::vector<std::string> Entries(CComboBox& list) {
+        std::vector<std::string> out;
+        CString text;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            list.GetLBText(i, text);
+            out.push_back(text.GetString());
+        }
+        return out;
+    }
+
+    CComboBox blue;
+    int damage = 0;
+    CString type;
+    std::vector<std::string> log;
+};
+
+class DialogLayer : public ::testing::Test {
+protected:
+    void SetUp() override { Recreate(); }
+    void Recreate() {
+        dlg.DestroyWindow();
+        ASSERT_TRUE(dlg.Create());
+        dlg.GetQDialog()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetQDialog()));
+    }
+    void TearDown() override {
+        CWnd::SetMessageBoxResponder({});
+        dlg.DestroyWindow();
+    }
+
+    void Fill(std::initializer_list<const char*> names) {
+        for (const char* n : names) dlg.blue.AddString(n);
+    }
+    QComboBox* BlueWidget() { return static_cast<QComboBox*>(dlg.blue.GetQWidget()); }
+    void OpenBlueList() {
+        dlg.blue.GetQWidget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    ProbeDlg dlg;
+};
+
+TEST_F(DialogLayer, TemplateGeometryIsInDialogUnitsAtSixByThirteen) {
+    EXPECT_EQ(dlg.GetQWidget()->size(), QSize(932, 600));
+    struct Case {
+        int id;
+        QRect rect;  // a list's height is its closed height, so only its top and width count
+    };
+    const Case cases[] = {
+        {IDC_DAMAGE, {851, 138, 54, 20}},  // 567,85 36 x 12
+        {IDC_TYPE, {833, 120, 61, 13}},    // 555,74 41 x 8
+        {IDC_TROOP_EXPERIENCE, {894, 226, 27, 15}},
+        {IDC_RED_LIST, {803, 83, 129, -1}},
+    };
+    for (const Case& c : cases) {
+        const QRect got = dlg.GetControlWidget(c.id)->geometry();
+        EXPECT_EQ(got.topLeft(), c.rect.topLeft()) << c.id;
+        EXPECT_EQ(got.width(), c.rect.width()) << c.id;
+        if (c.rect.height() >= 0) {
+            EXPECT_EQ(got.height(), c.rect.height()) << c.id;
+        }
+    }
+}
+
+TEST_F(DialogLayer, InitialisationDataFillsTheUnsortedListInItsOrder) {
+    EXPECT_EQ(dlg.Entries(*dlg.Red()),
+              (std::vector<std::string>{"Ranger", "Hunter", "Falcon", "Diamondcrunch",
+                                        "EBC Moscow", "ESS Burke", "ESS Nelson"}));
+    EXPECT_EQ(dlg.Red()->GetCurSel(), CB_ERR);
+    EXPECT_FALSE(dlg.Red()->IsWindowEnabled());
+}
+
+TEST_F(DialogLayer, SortedListAddsCaseInsensitivelyAndReturnsTheIndex) {
+    struct Step {
+        const char* text;
+        int index;
+    };
+    const Step steps[] = {{"delta", 0}, {"Alpha", 0}, {"charlie", 1}, {"Bravo", 1},
+                          {"echo", 4},  {"alpha", 1}};
+    for (const Step& s : steps) EXPECT_EQ(dlg.blue.AddString(s.text), s.index) << s.text;
+    EXPECT_EQ(dlg.Entries(dlg.blue), (std::vector<std::string>{"Alpha", "alpha", "Bravo",
+                                                               "charlie", "delta", "echo"}));
+}
+
+TEST_F(DialogLayer, InsertPutsTheTextExactlyThereEvenInASortedList) {
+    Fill({"Hammer", "Longsword", "Wolfpack"});
+    EXPECT_EQ(dlg.blue.InsertString(1, "Zulu (KIA)"), 1);
+    EXPECT_EQ(dlg.blue.InsertString(-1, "Aardvark"), 4);
+    EXPECT_EQ(dlg.blue.InsertString(9, "past the end"), CB_ERR);
+    EXPECT_EQ(dlg.Entries(dlg.blue), (std::vector<std::string>{"Hammer", "Zulu (KIA)",
+                                                               "Longsword", "Wolfpack",
+                                                               "Aardvark"}));
+}
+
+TEST_F(DialogLayer, SelectionFollowsTheListSemanticsAndNeverNotifies) {
+    struct Step {
+        const char* what;
+        int (*op)(CComboBox&);
+        int selection;
+    };
+    const Step steps[] = {
+        {"adding to an empty list selects nothing", [](CComboBox& l) { return l.AddString("b"); },
+         CB_ERR},
+        {"add more", [](CComboBox& l) { return l.AddString("d") + l.AddString("c"); }, CB_ERR},
+        {"select from code", [](CComboBox& l) { return l.SetCurSel(2); }, 2},
+        {"insert before the selection", [](CComboBox& l) { return l.InsertString(0, "a"); }, 3},
+        {"delete before the selection", [](CComboBox& l) { return l.DeleteString(0); }, 2},
+        {"delete after the selection", [](CComboBox& l) { return l.DeleteString(1); }, 1},
+        {"delete the selection", [](CComboBox& l) { return l.DeleteString(1); }, CB_ERR},
+        {"select again", [](CComboBox& l) { return l.SetCurSel(0); }, 0},
+        {"an index past the end clears it", [](CComboBox& l) { return l.SetCurSel(7); }, CB_ERR},
+        {"a bad delete changes nothing", [](CComboBox& l) { return l.DeleteString(5); }, CB_ERR},
+    };
+    for (const Step& s : steps) {
+        s.op(dlg.blue);
+        EXPECT_EQ(dlg.blue.GetCurSel(), s.selection) << s.what;
+        EXPECT_EQ(dlg.blue.SendMessage(CB_GETCURSEL), s.selection) << s.what;
+    }
+    EXPECT_TRUE(dlg.log.empty());
+}
+
+TEST_F(DialogLayer, AUsersChoiceByMouseNotifiesOnce) {
+    Fill({"Hammer", "Longsword", "Nightstalker", "Tigershark"});
+    dlg.blue.SetCurSel(0);
+    QTest::mouseClick(dlg.blue.GetQWidget(), Qt::LeftButton);
+    auto* view = BlueWidget()->view();
+    ASSERT_TRUE(view->isVisible());
+    // The list ignores a release that comes right after it opened: that is the opening click's.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect item = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"selchange 2"}));
+    EXPECT_EQ(dlg.blue.GetCurSel(), 2);
+}
+
+TEST_F(DialogLayer, AUsersChoiceByKeyboardNotifies) {
+    Fill({"Hammer", "Longsword", "Nightstalker"});
+    dlg.blue.SetCurSel(0);
+    dlg.blue.GetQWidget()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"selchange 1", "selchange 2"}));
+}
+
+TEST_F(DialogLayer, EnterAndEscEndTheDialogOnlyWhileNoListIsOpen) {
+    struct Case {
+        Qt::Key key;
+        int result;
+    };
+    for (const Case c : {Case{Qt::Key_Return, IDOK}, Case{Qt::Key_Enter, IDOK},
+                         Case{Qt::Key_Escape, IDCANCEL}}) {
+        Recreate();
+        Fill({"Hammer", "Longsword"});
+        dlg.blue.SetCurSel(0);
+        OpenBlueList();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_FALSE(dlg.HasEnded()) << "the open list takes key " << c.key;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_TRUE(dlg.HasEnded()) << c.key;
+        EXPECT_EQ(dlg.GetResult(), c.result) << c.key;
+    }
+}
+
+TEST_F(DialogLayer, EveryPressIsOneClickInClientCoordinates) {
+    QWidget* client = dlg.GetQWidget();
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(120, 45));
+    // A double click arrives as press, release, double-click, release.
+    QTest::mouseDClick(client, Qt::LeftButton, {}, QPoint(120, 45));
+    QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(120, 45));
+    QTest::mouseClick(client, Qt::RightButton, {}, QPoint(5, 5));
+    // A label is no control to the mouse: the press reaches the dialog.
+    const QWidget* label = dlg.GetControlWidget(IDC_TYPE);
+    QTest::mouseClick(client, Qt::LeftButton, {}, label->geometry().topLeft() + QPoint(2, 2));
+    const std::string labelClick = "click 1 " + std::to_string(label->x() + 2) + "," +
+                                   std::to_string(label->y() + 2);
+    EXPECT_EQ(dlg.log,
+              (std::vector<std::string>{"click 1 120,45", "click 1 120,45", labelClick}));
+}
+
+TEST_F(DialogLayer, MessagesFollowTheMapThenTheBaseMapsThenDefault) {
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0));   // own map
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0));  // nobody's: ignored
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"new"}));
+    EXPECT_FALSE(dlg.HasEnded());
+
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));  // the base dialog's map
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+}
+
+TEST_F(DialogLayer, TheCloseBoxAndCloseFromTheSystemMenuAreCancel) {
+    dlg.GetQDialog()->close();
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+
+    Recreate();
+    dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);  // the low bits are the system's
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+}
+
+TEST_F(DialogLayer, MenuBarCommandsAndSystemMenuEntriesReachTheWindow) {
+    CMenu* system = dlg.GetSystemMenu(FALSE);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetMenuItemCount(), 2);  // Minimize, Close
+    EXPECT_EQ(system->GetMenuItemID(0), SC_MINIMIZE);
+
+    const QList<QAction*> popups = dlg.GetMenuBarWidget()->actions();
+    ASSERT_EQ(popups.size(), 2);
+    EXPECT_EQ(popups[0]->text(), "&File");
+    EXPECT_EQ(popups[1]->text(), "&Help");
+    QAction* fileNew = popups[0]->menu()->actions().at(0);
+    EXPECT_EQ(fileNew->text(), "&New");
+    fileNew->trigger();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"new"}));
+
+    // Alt+Space opens the system menu; its Minimize minimises the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    QMenu* shown = system->GetQMenu();
+    ASSERT_TRUE(shown->isVisible());
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(shown->actions()[0]).center());
+    EXPECT_TRUE(dlg.IsIconic());
+    EXPECT_FALSE(dlg.HasEnded());
+
+    EXPECT_EQ(dlg.GetSystemMenu(TRUE), nullptr);  // revert: the standard entries again
+    EXPECT_EQ(system->GetMenuItemCount(), 2);
+}
+
+TEST_F(DialogLayer, DataExchangeWritesDecimalAndReadingFailsOnAnythingElse) {
+    dlg.damage = -17;
+    dlg.type = "Boarding craft";
+    ASSERT_TRUE(dlg.UpdateData(FALSE));
+    auto* edit = static_cast<QLineEdit*>(dlg.GetControlWidget(IDC_DAMAGE));
+    EXPECT_EQ(edit->text(), "-17");
+    EXPECT_EQ(static_cast<QLabel*>(dlg.GetControlWidget(IDC_TYPE))->text(), "Boarding craft");
+
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    for (const Case c : {Case{"42", true, 42}, Case{" 7 ", true, 7}, Case{"+3", true, 3},
+                         Case{"", false, 0}, Case{"12a", false, 0}, Case{"99999999999", false, 0}}) {
+        dlg.damage = 0;
+        edit->setText(c.text);
+        EXPECT_EQ(dlg.UpdateData(TRUE) != FALSE, c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(dlg.damage, c.value) << c.text;
+        }
+    }
+    // OK reads the controls back first: a field that does not read keeps the dialog open.
+    edit->setText("x");
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.HasEnded());
+}
+
+TEST_F(DialogLayer, MessageBoxesAreAnsweredByTheSeamOrByTheirButtons) {
+    std::vector<std::string> asked;
+    CWnd::SetMessageBoxResponder([&](const CString& text, const CString& caption, UINT type) {
+        asked.push_back(std::string(text) + "|" + std::string(caption) + "|" +
+                        std::to_string(type));
+        return IDNO;
+    });
+    EXPECT_EQ(dlg.MessageBox("Blue wins! Play again?", "Play again?", MB_YESNO), IDNO);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Blue wins! Play again?|Play again?|4"}));
+
+    CWnd::SetMessageBoxResponder({});
+    QString shownText;
+    QTimer::singleShot(0, dlg.GetQDialog(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->windowTitle() + "|" + box->text();
+        // Esc gives no answer to a yes/no question.
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(box->isVisible());
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.MessageBox("Red wins! Play again?", "Play again?", MB_YESNO), IDYES);
+    EXPECT_EQ(shownText, "Play again?|Red wins! Play again?");
+}
+
+TEST(DialogLayerModal, DoModalRunsUntilEndDialogAndDestroysTheWindow) {
+    ProbeDlg dlg;
+    QObject context;  // the timer dies with the test
+    QTimer::singleShot(0, &context, [] {
+        ASSERT_NE(ActiveModal(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.GetQDialog(), nullptr);
+    EXPECT_EQ(dlg.blue.GetQWidget(), nullptr);  // bound members forget the window
+}
+
+TEST(DialogLayerModal, AnUnknownTemplateMakesNoWindow) {
+    CDialog dlg(4711);
+    EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Apply3dControlsLook();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
