@@ -1,0 +1,452 @@
+// Exact-pixel probes of the painted board on the real dialog, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "game/board.h"
+#include "game/roster.h"
+#include "platform/gdi.h"
+#include "res/resource.h"
+#include "ui/battle_dlg.h"
+
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kOrange = 0xFFFF7800;
+constexpr QRgb kYellow = 0xFFFFFF00;
+constexpr QRgb kUnpainted = 0xFF010203;  // what the grab starts from; nothing draws it
+
+// The dialog with its sprite surfaces and lists in reach of the probes.
+class ProbeDlg : public CBattleDlg {
+public:
+    using CBattleDlg::m_blueList;
+    using CBattleDlg::m_dcBlueBase;
+    using CBattleDlg::m_dcBlueRepair;
+    using CBattleDlg::m_dcBurke;
+    using CBattleDlg::m_dcDefender;
+    using CBattleDlg::m_dcDiamondcrunch;
+    using CBattleDlg::m_dcFalcon;
+    using CBattleDlg::m_dcHammer;
+    using CBattleDlg::m_dcHunter;
+    using CBattleDlg::m_dcKatana;
+    using CBattleDlg::m_dcLongsword;
+    using CBattleDlg::m_dcMontana;
+    using CBattleDlg::m_dcMoscow;
+    using CBattleDlg::m_dcNelson;
+    using CBattleDlg::m_dcNightstalker;
+    using CBattleDlg::m_dcRanger;
+    using CBattleDlg::m_dcRedBase;
+    using CBattleDlg::m_dcRedRepair;
+    using CBattleDlg::m_dcTigershark;
+    using CBattleDlg::m_dcWashington;
+    using CBattleDlg::m_dcWolfpack;
+    using CBattleDlg::m_redList;
+
+    CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
+    CShip& ShipAt(Side side, int index) { return *Game().FindShip(side, index); }
+};
+
+// Where the board puts each ship's picture and name, relative to its position.
+struct ShipLook {
+    Side side;
+    int index;
+    int bitmap;
+    QPoint picture;
+    QSize copy;
+    int nameDy;
+};
+
+const ShipLook kLooks[] = {
+    {Side::Blue, 0, IDB_BLUE_BOMBER, {-18, -13}, {36, 27}, 12},
+    {Side::Blue, 1, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, 7},
+    {Side::Blue, 2, IDB_BLUE_LIGHT_FIGHTER, {-18, -10}, {36, 20}, 10},
+    {Side::Blue, 3, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, 10},
+    {Side::Blue, 4, IDB_BLUE_SHUTTLE, {-18, -8}, {36, 17}, 10},
+    {Side::Blue, 5, IDB_BLUE_SHUTTLE, {-18, -8}, {36, 17}, 10},
+    {Side::Blue, 6, IDB_BLUE_DESTROYER, {-30, -10}, {60, 21}, 10},
+    {Side::Blue, 7, IDB_BLUE_DESTROYER, {-30, -10}, {60, 21}, 10},
+    {Side::Blue, 8, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, 5},
+    {Side::Red, 0, IDB_RED_FIGHTER, {-18, -8}, {36, 17}, 5},
+    {Side::Red, 1, IDB_RED_FIGHTER, {-18, -8}, {36, 17}, 5},
+    {Side::Red, 2, IDB_RED_LIGHT_FIGHTER, {-18, -8}, {36, 17}, 5},
+    {Side::Red, 3, IDB_RED_BOMBER, {-18, -8}, {36, 17}, 5},
+    {Side::Red, 4, IDB_RED_BOARDING_CRAFT, {-18, -8}, {36, 17}, 10},
+    {Side::Red, 5, IDB_RED_DESTROYER, {-30, -8}, {60, 25}, 10},
+    {Side::Red, 6, IDB_RED_DESTROYER, {-30, -8}, {60, 25}, 10},
+};
+
+QImage Bitmap(int id) {
+    return QImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Text is antialiased, so its ink over the black field is a shade of its colour.
+bool RedInk(QRgb p) { return qRed(p) > 0 && qGreen(p) == 0 && qBlue(p) == 0; }
+bool YellowInk(QRgb p) { return qRed(p) > 0 && qGreen(p) > 0 && qBlue(p) == 0; }
+
+template <typename Match>
+int CountIf(const QImage& image, const QRect& area, Match match) {
+    int n = 0;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixel(x, y));
+    return n;
+}
+
+int Count(const QImage& image, QRgb colour, const QRect& area) {
+    return CountIf(image, area, [colour](QRgb p) { return p == colour; });
+}
+
+const QRect kField(0, 0, kBoardWidth, kBoardHeight);
+
+// The board alone: the panel beside it shows the lists, which the probes change.
+QImage Field(const QImage& image) { return image.copy(kField); }
+
+// Rows of a ship's name that no picture covers: its name, once the picture's copy has ended.
+QRect NameArea(const ShipLook& look, QPoint at) {
+    const int top = std::max(look.nameDy, look.picture.y() + look.copy.height());
+    return QRect(at.x() - 60, at.y() + top, 120, look.nameDy + 16 - top);
+}
+
+class Board : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dlg.Create()); }
+    void TearDown() override { dlg.DestroyWindow(); }
+
+    // The client area as the window paints it, at a device pixel ratio.
+    QImage Grab(qreal dpr = 1.0) {
+        QWidget* client = dlg.GetQWidget();
+        QImage image(client->size() * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(kUnpainted);
+        client->render(&image);
+        return image;
+    }
+
+    // Only this ship afloat, at (x, y); both lists without selection.
+    CShip& Isolate(Side side, int index, int x, int y) {
+        for (const RosterRow& row : Roster()) dlg.ShipAt(row.side, row.index).damage = 100;
+        CShip& ship = dlg.ShipAt(side, index);
+        ship.damage = 0;
+        ship.x = x;
+        ship.y = y;
+        dlg.m_blueList.SetCurSel(-1);
+        dlg.m_redList.SetCurSel(-1);
+        return ship;
+    }
+
+    void DestroyAll() {
+        for (const RosterRow& row : Roster()) dlg.ShipAt(row.side, row.index).damage = 100;
+    }
+
+    ProbeDlg dlg;
+};
+
+// The copy shows the picture, black beyond it; the name below covers the lower rows, so only
+// the rows above the name are compared.
+void ExpectPicture(const QImage& image, const ShipLook& look, QPoint at) {
+    const QImage picture = Bitmap(look.bitmap);
+    ASSERT_FALSE(picture.isNull()) << look.bitmap;
+    const QPoint origin = at + look.picture;
+    const int rows = std::min(look.copy.height(), look.nameDy - look.picture.y());
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < look.copy.width(); ++x) {
+            const QRgb want = picture.rect().contains(x, y) ? picture.pixel(x, y) : kBlack;
+            ASSERT_EQ(image.pixel(origin.x() + x, origin.y() + y), want)
+                << "picture pixel " << x << "," << y;
+        }
+    // Nothing of the picture spills past the copied rectangle.
+    for (int y = 0; y < rows; ++y) {
+        ASSERT_EQ(image.pixel(origin.x() - 1, origin.y() + y), kBlack);
+        ASSERT_EQ(image.pixel(origin.x() + look.copy.width(), origin.y() + y), kBlack);
+    }
+}
+
+TEST_F(Board, FieldIsBlackExactlyOverTheBoard) {
+    const QImage image = Grab();
+    const QPoint field[] = {{0, 599}, {799, 0}, {400, 300}, {250, 420}, {799, 599}, {600, 120}};
+    for (QPoint p : field) EXPECT_EQ(image.pixel(p), kBlack) << p.x() << "," << p.y();
+    // Beside the board the window's own background shows.
+    for (int y : {100, 300, 599}) EXPECT_NE(image.pixel(kBoardWidth, y), kBlack) << y;
+}
+
+TEST_F(Board, ZoneFramesLieExactlyOnTheirRectangles) {
+    DestroyAll();
+    const QImage image = Grab();
+    int perimeters = 0;
+    for (const GameRect& z : {kBlueBase, kRedBase, kBlueRepair, kRedRepair}) {
+        SCOPED_TRACE(testing::Message() << z.left << "," << z.top << "," << z.right << "," << z.bottom);
+        for (int x = z.left; x < z.right; ++x)
+            for (int y : {z.top, z.bottom - 1}) ASSERT_EQ(image.pixel(x, y), kOrange) << x << "," << y;
+        for (int y = z.top; y < z.bottom; ++y)
+            for (int x : {z.left, z.right - 1}) ASSERT_EQ(image.pixel(x, y), kOrange) << x << "," << y;
+        const int w = z.right - z.left, h = z.bottom - z.top;
+        perimeters += 2 * w + 2 * (h - 2);
+    }
+    // Every orange pixel on the field belongs to one of the four outlines.
+    EXPECT_EQ(Count(image, kOrange, kField), perimeters);
+}
+
+TEST_F(Board, StaticPicturesAndWordsSitInTheirZones) {
+    DestroyAll();
+    const QImage image = Grab();
+    struct Item {
+        int bitmap;
+        QPoint at;
+    };
+    for (const Item& item : {Item{IDB_BLUE_BASE, {350, 20}}, Item{IDB_RED_BASE, {450, 550}},
+                             Item{IDB_BLUE_REPAIR, {20, 200}}, Item{IDB_RED_REPAIR, {750, 400}}}) {
+        const QImage picture = Bitmap(item.bitmap);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_EQ(image.pixel(item.at + QPoint(x, y)), picture.pixel(x, y)) << item.bitmap;
+    }
+    // The four words, in red, with their tops on their points' rows.
+    const QRect words[] = {{15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
+    for (const QRect& w : words) {
+        SCOPED_TRACE(testing::Message() << w.x() << "," << w.y());
+        EXPECT_GT(CountIf(image, w, RedInk), 0);
+        EXPECT_GT(CountIf(image, QRect(w.x(), w.y(), w.width(), 6), RedInk), 0);
+        EXPECT_EQ(CountIf(image, QRect(w.x() - 2, w.y() - 1, w.width() + 4, 1), RedInk), 0);
+        EXPECT_EQ(CountIf(image, w, YellowInk), 0);
+    }
+}
+
+TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
+    for (const ShipLook& look : kLooks) {
+        SCOPED_TRACE(testing::Message() << (look.side == Side::Blue ? "Blue " : "Red ") << look.index);
+        const QPoint at(401, 303);
+        Isolate(look.side, look.index, at.x(), at.y());
+        const QImage image = Grab();
+        ExpectPicture(image, look, at);
+        // Its name is drawn below, in red while it is not selected.
+        EXPECT_GT(CountIf(image, NameArea(look, at), RedInk), 0);
+        EXPECT_EQ(CountIf(image, NameArea(look, at), YellowInk), 0);
+    }
+}
+
+TEST_F(Board, SameTypeShipsDrawFromTheirOwnSurfaces) {
+    const std::pair<CDC*, CDC*> twins[] = {
+        {&dlg.m_dcDefender, &dlg.m_dcKatana},     {&dlg.m_dcWashington, &dlg.m_dcMontana},
+        {&dlg.m_dcLongsword, &dlg.m_dcTigershark}, {&dlg.m_dcTigershark, &dlg.m_dcWolfpack},
+        {&dlg.m_dcRanger, &dlg.m_dcHunter},       {&dlg.m_dcBurke, &dlg.m_dcNelson},
+    };
+    for (auto [a, b] : twins) {
+        EXPECT_EQ(a->GetPixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                  b->GetPixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        EXPECT_NE(a->GetPixmap().cacheKey(), b->GetPixmap().cacheKey());
+    }
+}
+
+// The selected ship of the side to move gets a yellow square and a yellow name; nothing else
+// on the board is ever yellow.
+TEST_F(Board, MovementSquareOnlyForTheSelectedShipOfTheSideToMove) {
+    struct Case {
+        const char* what;
+        Side side;
+        int index;
+        bool redToMove;
+        int selection;  // in the ship's own list; -1: none
+        int damage;
+        bool square;
+    };
+    const Case cases[] = {
+        {"Blue to move, selected", Side::Blue, 3, false, 3, 0, true},
+        {"Red to move, selected", Side::Red, 2, true, 2, 0, true},
+        {"Blue ship while Red moves", Side::Blue, 4, true, 4, 0, false},
+        {"Red ship while Blue moves", Side::Red, 6, false, 6, 0, false},
+        {"another ship selected", Side::Blue, 1, false, 2, 0, false},
+        {"list without selection", Side::Red, 0, true, -1, 0, false},
+        {"damage 99", Side::Blue, 6, false, 6, 99, true},
+        {"destroyed at 100", Side::Blue, 6, false, 6, 100, false},
+        {"destroyed far beyond", Side::Red, 5, true, 5, INT_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at(400, 300);
+        CShip& ship = Isolate(c.side, c.index, at.x(), at.y());
+        ship.damage = c.damage;
+        dlg.Game().m_redToMove = c.redToMove;
+        dlg.List(c.side).SetCurSel(c.selection);
+        const QImage image = Grab();
+
+        const int r = ship.moveRange;
+        const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);  // (x - r, y - r, x + r, y + r)
+        const QRect name = NameArea(kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index], at);
+        if (!c.square) {
+            EXPECT_EQ(Count(image, kYellow, image.rect()), 0);
+            EXPECT_EQ(CountIf(image, name, YellowInk), 0);
+            if (!IsDestroyed(c.damage)) {
+                EXPECT_GT(CountIf(image, name, RedInk), 0);
+            }
+            continue;
+        }
+        for (int i = square.left(); i <= square.right(); ++i)
+            for (int j : {square.top(), square.bottom()})
+                ASSERT_EQ(image.pixel(i, j), kYellow) << i << "," << j;
+        for (int j = square.top(); j <= square.bottom(); ++j)
+            for (int i : {square.left(), square.right()})
+                ASSERT_EQ(image.pixel(i, j), kYellow) << i << "," << j;
+        const int outline = 4 * (2 * r) - 4;
+        EXPECT_GT(CountIf(image, name, YellowInk), 0) << "the name is yellow";
+        EXPECT_EQ(CountIf(image, name, RedInk), 0);
+        const int inside = Count(image, kYellow, square.adjusted(1, 1, -1, -1));
+        EXPECT_EQ(Count(image, kYellow, image.rect()), outline + inside) << "one square only";
+        EXPECT_EQ(image.pixel(square.right() + 1, at.y()), kBlack);
+        EXPECT_EQ(image.pixel(square.left() - 1, at.y()), kBlack);
+    }
+}
+
+TEST_F(Board, DamageDecidesWhetherAShipIsDrawn) {
+    DestroyAll();
+    const QImage empty = Field(Grab());
+    struct Case {
+        int damage;
+        bool drawn;
+    };
+    const Case cases[] = {{0, true},    {99, true},  {INT_MIN, true},
+                          {100, false}, {101, false}, {INT_MAX, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const QPoint at(300, 400);
+        Isolate(Side::Blue, 0, at.x(), at.y()).damage = c.damage;
+        dlg.m_blueList.SetCurSel(0);  // even the selected ship of the side to move
+        const QImage image = Grab();
+        if (c.drawn)
+            ExpectPicture(image, kLooks[0], at);
+        else
+            EXPECT_TRUE(Field(image) == empty) << "no picture, square or name";
+    }
+}
+
+TEST_F(Board, NothingIsClippedToTheField) {
+    // Wolfpack near the right edge: its picture and its square run on beside the board.
+    const ShipLook& wolfpack = kLooks[8];
+    const QPoint at(790, 300);
+    CShip& ship = Isolate(Side::Blue, 8, at.x(), at.y());
+    dlg.m_blueList.SetCurSel(8);
+    const QImage image = Grab();
+    const QImage picture = Bitmap(wolfpack.bitmap);
+    for (int x = kBoardWidth; x < at.x() + wolfpack.picture.x() + wolfpack.copy.width(); ++x)
+        for (int y = 0; y < 3; ++y) {
+            const int px = x - (at.x() + wolfpack.picture.x());
+            ASSERT_EQ(image.pixel(x, at.y() + wolfpack.picture.y() + y), picture.pixel(px, y)) << x;
+        }
+    EXPECT_EQ(image.pixel(at.x() + ship.moveRange - 1, at.y()), kYellow);
+}
+
+// Ships far off the board in any direction draw nothing on it, and nothing wraps round.
+TEST_F(Board, FarPositionsDrawNothingOnTheBoard) {
+    DestroyAll();
+    const QImage empty = Field(Grab());
+    for (const QPoint at : {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 300),
+                            QPoint(400, INT_MIN), QPoint(INT_MIN + 5, INT_MAX - 5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        Isolate(Side::Red, 5, at.x(), at.y());
+        dlg.Game().m_redToMove = true;
+        dlg.m_redList.SetCurSel(5);
+        EXPECT_TRUE(Field(Grab()) == empty);
+    }
+}
+
+TEST_F(Board, NewGameRestoresTheStartBoard) {
+    const QImage start = Grab();
+    dlg.ShipAt(Side::Blue, 0).damage = 100;
+    dlg.ShipAt(Side::Red, 6).damage = 250;
+    ASSERT_FALSE(Grab() == start);
+    dlg.OnFileNew();
+    EXPECT_TRUE(Grab() == start);
+}
+
+TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
+    struct Surface {
+        CDC* dc;
+        int bitmap;
+    };
+    const Surface surfaces[] = {
+        {&dlg.m_dcRedBase, IDB_RED_BASE},          {&dlg.m_dcBlueBase, IDB_BLUE_BASE},
+        {&dlg.m_dcRedRepair, IDB_RED_REPAIR},      {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
+        {&dlg.m_dcFalcon, IDB_RED_LIGHT_FIGHTER},  {&dlg.m_dcNelson, IDB_RED_DESTROYER},
+        {&dlg.m_dcBurke, IDB_RED_DESTROYER},       {&dlg.m_dcMoscow, IDB_RED_BOARDING_CRAFT},
+        {&dlg.m_dcDiamondcrunch, IDB_RED_BOMBER},  {&dlg.m_dcHunter, IDB_RED_FIGHTER},
+        {&dlg.m_dcRanger, IDB_RED_FIGHTER},        {&dlg.m_dcWashington, IDB_BLUE_SHUTTLE},
+        {&dlg.m_dcMontana, IDB_BLUE_SHUTTLE},      {&dlg.m_dcWolfpack, IDB_BLUE_FIGHTER},
+        {&dlg.m_dcKatana, IDB_BLUE_DESTROYER},     {&dlg.m_dcDefender, IDB_BLUE_DESTROYER},
+        {&dlg.m_dcTigershark, IDB_BLUE_FIGHTER},   {&dlg.m_dcNightstalker, IDB_BLUE_LIGHT_FIGHTER},
+        {&dlg.m_dcLongsword, IDB_BLUE_FIGHTER},    {&dlg.m_dcHammer, IDB_BLUE_BOMBER},
+    };
+    // The fixture's dialog holds the only surfaces in the process.
+    for (int game = 0; game < 4; ++game) {
+        SCOPED_TRACE(game);
+        if (game > 0) dlg.OnFileNew();
+        EXPECT_EQ(CDC::LiveMemoryDCs(), 20);
+        for (const Surface& s : surfaces) {
+            ASSERT_TRUE(s.dc->IsMemoryDC()) << s.bitmap;
+            EXPECT_EQ(s.dc->GetPixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                      Bitmap(s.bitmap))
+                << s.bitmap;
+        }
+    }
+}
+
+// At a device pixel ratio of 2 the board keeps its geometry: a sprite pixel is a crisp 2 x 2
+// block, a frame line two device pixels wide, while text gets the finer grid.
+TEST_F(Board, DoubleResolutionKeepsGeometryAndCrispSprites) {
+    const QImage image = Grab(2.0);
+    ASSERT_EQ(image.size(), dlg.GetQWidget()->size() * 2);
+    const QImage base = Bitmap(IDB_BLUE_BASE);
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x)
+            for (int d = 0; d < 4; ++d)
+                ASSERT_EQ(image.pixel(2 * (350 + x) + d % 2, 2 * (20 + y) + d / 2), base.pixel(x, y))
+                    << x << "," << y;
+    for (int y = 2; y < 118; ++y) {
+        EXPECT_EQ(image.pixel(2 * 330, y), kOrange);
+        EXPECT_EQ(image.pixel(2 * 330 + 1, y), kOrange);
+        EXPECT_NE(image.pixel(2 * 330 + 2, y), kOrange);
+    }
+    // Text drawn at the device's resolution has edges inside 2 x 2 blocks; an upscaled
+    // low-resolution text would not.
+    const QRect words(2 * 5, 2 * 240, 2 * 60, 2 * 30);
+    int split = 0;
+    for (int y = words.top(); y < words.bottom(); y += 2)
+        for (int x = words.left(); x < words.right(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            split += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) ||
+                     a != image.pixel(x + 1, y + 1);
+        }
+    EXPECT_GT(split, 0);
+}
+
+TEST_F(Board, MinimisedWindowAlsoDrawsTheIconCentred) {
+    CRect client;
+    dlg.GetClientRect(&client);
+    const QRect icon(QPoint((client.Width() - 32 + 1) / 2, (client.Height() - 32 + 1) / 2),
+                     QSize(32, 32));
+    QImage expected(32, 32, QImage::Format_RGB32);  // the icon over the black field
+    expected.fill(kBlack);
+    {
+        QPainter p(&expected);
+        dlg.OnQueryDragIcon()->paint(&p, QRect(0, 0, 32, 32));
+    }
+    ASSERT_TRUE(Field(Grab()).copy(icon) != expected) << "the icon only shows when minimised";
+
+    dlg.GetQDialog()->showMinimized();
+    QApplication::processEvents();
+    if (!dlg.IsIconic()) GTEST_SKIP() << "this platform does not minimise windows";
+    const QImage image = Grab();
+    EXPECT_TRUE(image.copy(icon) == expected);
+    EXPECT_EQ(image.pixel(400, 100), kBlack) << "the board is drawn as well";
+}
+
+}  // namespace
