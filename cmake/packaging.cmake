@@ -109,8 +109,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its display back end as a plug-in, which no library scan can see; the Qt GUI library
-# only recommends it, and without it the game cannot open its window.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# What no library scan can see: Qt loads its display back end as a plug-in (which the Qt GUI
+# library only recommends, and without which the game opens no window), and the dialog font is
+# found by name at run time (the window's layout is measured for it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-crosextra-carlito")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

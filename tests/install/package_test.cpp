@@ -55,9 +55,11 @@ TEST(Package, ControlFields) {
     } exact[] = {{"Package", "orvane"}, {"Version", kVersion}, {"Section", "games"}};
     for (const auto& row : exact) EXPECT_EQ(ControlField(row.field), row.value) << row.field;
 
-    // The library scan finds Qt and the C++ run time; the display plug-in is named by hand.
+    // The library scan finds Qt and the C++ run time; the display plug-in and the dialog font are
+    // named by hand.
     const std::string depends = ControlField("Depends");
-    for (const char* needed : {"libqt6widgets6", "libstdc++6", "qt6-qpa-plugins"})
+    for (const char* needed :
+         {"libqt6widgets6", "libstdc++6", "qt6-qpa-plugins", "fonts-crosextra-carlito"})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " not in: " << depends;
 }
 
