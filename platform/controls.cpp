@@ -5,8 +5,12 @@
 
 namespace {
 
-LPARAM TextParam(const char* text) { return reinterpret_cast<LPARAM>(text); }
-WPARAM IndexParam(int index) { return static_cast<WPARAM>(static_cast<std::intptr_t>(index)); }
+LPARAM TextParam(const char* text) {
+    return reinterpret_cast<LPARAM>(text);
+}
+WPARAM IndexParam(int index) {
+    return static_cast<WPARAM>(static_cast<std::intptr_t>(index));
+}
 
 }  // namespace
 

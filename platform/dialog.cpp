@@ -18,7 +18,6 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -33,8 +32,12 @@
 namespace {
 
 // Dialog units to pixels with base units 6 x 13 per 4 x 8 units, rounded to nearest.
-int UnitsToX(int units) { return (units * 6 + (units >= 0 ? 2 : -2)) / 4; }
-int UnitsToY(int units) { return (units * 13 + (units >= 0 ? 4 : -4)) / 8; }
+int UnitsToX(int units) {
+    return (units * 6 + (units >= 0 ? 2 : -2)) / 4;
+}
+int UnitsToY(int units) {
+    return (units * 13 + (units >= 0 ? 4 : -4)) / 8;
+}
 
 QRect UnitsToRect(int x, int y, int cx, int cy) {
     const int left = UnitsToX(x);
@@ -81,8 +84,8 @@ QString StaticText(const char* text, bool noPrefix) {
 
 QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
     if (parent && parent->GetQWidget()) return parent->GetQWidget()->window();
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd != self &&
-                                    app->m_pMainWnd->GetQWidget())
+    if (CWinApp* app = AfxGetApp();
+        app && app->m_pMainWnd && app->m_pMainWnd != self && app->m_pMainWnd->GetQWidget())
         return app->m_pMainWnd->GetQWidget()->window();
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
@@ -116,7 +119,8 @@ protected:
                 if (!plain) break;
                 m_owner.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
                 return;
-            default: break;
+            default:
+                break;
         }
         // Not QDialog's: it would turn Esc into reject() behind the message map's back.
         QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
@@ -247,7 +251,9 @@ const MessageMap* CDialog::GetThisMessageMap() {
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
-CDialog::~CDialog() { DestroyWidgets(); }
+CDialog::~CDialog() {
+    DestroyWidgets();
+}
 
 bool CDialog::MakeWindow(CWnd* parent) {
     DestroyWidgets();
@@ -260,7 +266,8 @@ bool CDialog::MakeWindow(CWnd* parent) {
     // A window with its own task-bar button is a main window to the desktop, not a dialog.
     flags |= (t->style & res::dlg::kAppWindow) ? Qt::Window : Qt::Dialog;
     if (t->style & res::dlg::kCaption) flags |= Qt::WindowTitleHint;
-    if (t->style & res::dlg::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (t->style & res::dlg::kSysMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t->style & res::dlg::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
     m_dialog = frame;
@@ -356,14 +363,16 @@ bool CDialog::MakeWindow(CWnd* parent) {
                     label->setPixmap(picture);
                     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                     // A picture control takes the size of its picture.
-                    label->setGeometry(picture.isNull() ? rect : QRect(rect.topLeft(), picture.size()));
+                    label->setGeometry(picture.isNull() ? rect
+                                                        : QRect(rect.topLeft(), picture.size()));
                     w = label;
                     break;
                 }
                 label->setText(StaticText(c.text, c.style & res::ctl::kNoPrefix));
                 label->setWordWrap(true);
-                label->setAlignment(((c.style & res::ctl::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
-                                    Qt::AlignTop);
+                label->setAlignment(
+                    ((c.style & res::ctl::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                    Qt::AlignTop);
                 label->setGeometry(rect);
                 w = label;
                 break;
@@ -415,7 +424,8 @@ void CDialog::ResetSystemMenu() {
     QMenu* menu = m_systemMenu->GetQMenu();
     menu->clear();
     const res::DialogTemplate* t = res::FindDialog(static_cast<std::int32_t>(m_templateId));
-    if (t && (t->style & res::dlg::kMinimizeBox)) m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    if (t && (t->style & res::dlg::kMinimizeBox))
+        m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
     m_systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close");
     menu->actions().back()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     menu->actions().back()->setShortcutVisibleInContextMenu(true);
@@ -477,9 +487,11 @@ void CDialog::EndDialog(int result) {
 
 BOOL CDialog::OnInitDialog() {
     const res::DialogTemplate* t = res::FindDialog(static_cast<std::int32_t>(m_templateId));
-    for (const res::DialogInitRecord& record : t ? t->init : std::span<const res::DialogInitRecord>{}) {
+    for (const res::DialogInitRecord& record :
+         t ? t->init : std::span<const res::DialogInitRecord>{}) {
         CWnd* item = GetDlgItem(record.controlId);
-        if (!item || item->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(record.text)) < 0) {
+        if (!item ||
+            item->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(record.text)) < 0) {
             EndDialog(-1);
             return FALSE;
         }
@@ -496,13 +508,17 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: return OnInitDialog();
+        case WM_INITDIALOG:
+            return OnInitDialog();
         // The dialog manager turns a close request into Cancel.
-        case WM_CLOSE: return SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        case WM_CLOSE:
+            return SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         case WM_SETICON: {
             const bool big = wParam == ICON_BIG;
             const HICON previous = big ? m_bigIcon : m_smallIcon;
@@ -510,7 +526,8 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ApplyIcons();
             return reinterpret_cast<LRESULT>(previous);
         }
-        default: return CWnd::DefWindowProc(message, wParam, lParam);
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -532,8 +549,7 @@ void CDialog::ApplyIcons() {
 QWidget* CDialog::GetControlWidget(int id) const {
     if (!m_widget) return nullptr;
     for (QWidget* w : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->property("controlId").isValid() && w->property("controlId").toInt() == id)
-            return w;
+        if (w->property("controlId").isValid() && w->property("controlId").toInt() == id) return w;
     }
     return nullptr;
 }
@@ -546,7 +562,7 @@ CWnd* CDialog::GetDlgItem(int id) {
     auto& item = m_items[id];
     if (!item || item->GetQWidget() != widget) {
         item = dynamic_cast<ListControl*>(widget) ? std::make_unique<CComboBox>()
-                                                   : std::make_unique<CWnd>();
+                                                  : std::make_unique<CWnd>();
         item->Attach(widget, nullptr);
     }
     return item.get();

@@ -110,8 +110,8 @@ private:
     QWidget* m_menuBar = nullptr;
     QWidget* m_sysMenuButton = nullptr;
     std::unique_ptr<CMenu> m_systemMenu;
-    std::vector<CWnd*> m_bound;                       // members bound by DDX_Control
-    std::map<int, std::unique_ptr<CWnd>> m_items;     // wrappers handed out by GetDlgItem
+    std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
+    std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     bool m_ended = false;

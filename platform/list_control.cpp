@@ -61,13 +61,20 @@ int ListControl::Select(int index) {
 LRESULT ListControl::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
     switch (message) {
-        case CB_ADDSTRING: return Add(TextParam(lParam));
+        case CB_ADDSTRING:
+            return Add(TextParam(lParam));
         case CB_INSERTSTRING:
             return Insert(static_cast<int>(static_cast<std::intptr_t>(wParam)), TextParam(lParam));
-        case CB_DELETESTRING: return Delete(static_cast<int>(wParam));
-        case CB_GETCURSEL: return currentIndex() < 0 ? CB_ERR : currentIndex();
-        case CB_SETCURSEL: return Select(static_cast<int>(static_cast<std::intptr_t>(wParam)));
-        case CB_GETCOUNT: return count();
-        default: handled = false; return 0;
+        case CB_DELETESTRING:
+            return Delete(static_cast<int>(wParam));
+        case CB_GETCURSEL:
+            return currentIndex() < 0 ? CB_ERR : currentIndex();
+        case CB_SETCURSEL:
+            return Select(static_cast<int>(static_cast<std::intptr_t>(wParam)));
+        case CB_GETCOUNT:
+            return count();
+        default:
+            handled = false;
+            return 0;
     }
 }

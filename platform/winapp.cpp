@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
-
 #include <map>
 
 namespace {
@@ -19,13 +18,17 @@ CWinApp*& TheApp() {
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { TheApp() = this; }
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+    TheApp() = this;
+}
 
 CWinApp::~CWinApp() {
     if (TheApp() == this) TheApp() = nullptr;
 }
 
-CWinApp* AfxGetApp() { return TheApp(); }
+CWinApp* AfxGetApp() {
+    return TheApp();
+}
 
 int CWinApp::Run() {
     const int code = qApp ? QApplication::exec() : 0;
@@ -38,7 +41,9 @@ BOOL CWinApp::Enable3dControlsStatic() {
     return TRUE;
 }
 
-HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIcon(id); }
+HICON CWinApp::LoadIcon(UINT id) const {
+    return ::LoadIcon(id);
+}
 
 HICON LoadIcon(UINT id) {
     // Icons live as long as the program's Qt objects; they go before the application does.

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -95,16 +94,24 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             QWidget* top = m_widget ? m_widget->window() : nullptr;
             if (!top) return 0;
             switch (static_cast<UINT>(wParam) & 0xFFF0u) {
-                case SC_MINIMIZE: top->showMinimized(); break;
-                case SC_RESTORE: top->showNormal(); break;
-                case SC_CLOSE: SendMessage(WM_CLOSE); break;
-                default: break;
+                case SC_MINIMIZE:
+                    top->showMinimized();
+                    break;
+                case SC_RESTORE:
+                    top->showNormal();
+                    break;
+                case SC_CLOSE:
+                    SendMessage(WM_CLOSE);
+                    break;
+                default:
+                    break;
             }
             return 0;
         }
         // Painting, clicks, the icon's background and the drag icon need nothing by default:
         // Qt validates the painted area itself.
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -142,7 +149,9 @@ BOOL CWnd::ShowWindow(int command) {
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible() ? TRUE : FALSE; }
+BOOL CWnd::IsWindowVisible() const {
+    return m_widget && m_widget->isVisible() ? TRUE : FALSE;
+}
 
 void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
     // The client area's background is filled before every paint, so there is always an erase.
@@ -218,8 +227,8 @@ void CWnd::SetMessageBoxResponder(MessageBoxResponder responder) {
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     QWidget* owner = m_widget ? m_widget->window() : nullptr;
-    const CString title = caption ? CString(caption)
-                                  : CString(owner ? owner->windowTitle().toStdString() : "");
+    const CString title =
+        caption ? CString(caption) : CString(owner ? owner->windowTitle().toStdString() : "");
     if (Responder()) return Responder()(CString(text), title, type);
 
     QMessageBox box(owner);

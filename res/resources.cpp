@@ -44,7 +44,7 @@ constexpr ControlTemplate kBattleControls[] = {
 
 // The Red list keeps this order: it is not sorted.
 constexpr DialogInitRecord kBattleInit[] = {
-    {IDC_RED_LIST, "Ranger"},     {IDC_RED_LIST, "Hunter"},    {IDC_RED_LIST, "Falcon"},
+    {IDC_RED_LIST, "Ranger"},        {IDC_RED_LIST, "Hunter"},     {IDC_RED_LIST, "Falcon"},
     {IDC_RED_LIST, "Diamondcrunch"}, {IDC_RED_LIST, "EBC Moscow"}, {IDC_RED_LIST, "ESS Burke"},
     {IDC_RED_LIST, "ESS Nelson"},
 };
@@ -64,8 +64,18 @@ constexpr DialogTemplate kDialogs[] = {
      dlg::kPopup | dlg::kVisible | dlg::kCaption | dlg::kSysMenu | dlg::kMinimizeBox |
          dlg::kModalFrame | dlg::kSetFont | dlg::kAppWindow,
      0, 0, 621, 369, IDR_MENU, "Orvane", "MS Sans Serif", 8, kBattleControls, kBattleInit},
-    {IDD_ABOUTBOX, dlg::kPopup | dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame | dlg::kSetFont,
-     0, 0, 133, 108, 0, "About Orvane", "MS Sans Serif", 8, kAboutControls, {}},
+    {IDD_ABOUTBOX,
+     dlg::kPopup | dlg::kCaption | dlg::kSysMenu | dlg::kModalFrame | dlg::kSetFont,
+     0,
+     0,
+     133,
+     108,
+     0,
+     "About Orvane",
+     "MS Sans Serif",
+     8,
+     kAboutControls,
+     {}},
 };
 
 constexpr MenuItemTemplate kMainMenu[] = {
@@ -157,6 +167,8 @@ const char* FindString(std::int32_t id) {
     return nullptr;
 }
 
-std::span<const VersionEntry> VersionStrings() { return kVersion; }
+std::span<const VersionEntry> VersionStrings() {
+    return kVersion;
+}
 
 }  // namespace res

@@ -26,11 +26,11 @@ inline constexpr std::uint32_t kDisabled = 1u << 1;
 inline constexpr std::uint32_t kGroup = 1u << 2;
 inline constexpr std::uint32_t kTabStop = 1u << 3;
 inline constexpr std::uint32_t kVScroll = 1u << 4;
-inline constexpr std::uint32_t kLeft = 1u << 5;       // static text
-inline constexpr std::uint32_t kCenter = 1u << 6;     // static text
-inline constexpr std::uint32_t kNoPrefix = 1u << 7;   // static text: '&' is a plain character
-inline constexpr std::uint32_t kBitmap = 1u << 8;     // static picture
-inline constexpr std::uint32_t kGroupBox = 1u << 9;   // button class
+inline constexpr std::uint32_t kLeft = 1u << 5;      // static text
+inline constexpr std::uint32_t kCenter = 1u << 6;    // static text
+inline constexpr std::uint32_t kNoPrefix = 1u << 7;  // static text: '&' is a plain character
+inline constexpr std::uint32_t kBitmap = 1u << 8;    // static picture
+inline constexpr std::uint32_t kGroupBox = 1u << 9;  // button class
 inline constexpr std::uint32_t kDefPushButton = 1u << 10;
 inline constexpr std::uint32_t kReadOnly = 1u << 11;  // edit
 inline constexpr std::uint32_t kAutoHScroll = 1u << 12;
@@ -47,7 +47,7 @@ struct ControlTemplate {
     std::int16_t x, y, cx, cy;  // dialog units; a combo box's cy is its dropped-down height
     const char* text;           // nullptr for a picture
     std::uint32_t style;
-    std::int32_t picture;       // resource id of a static picture's bitmap, else 0
+    std::int32_t picture;  // resource id of a static picture's bitmap, else 0
 };
 
 // A dialog's initialisation data: texts added to a list control when the dialog initialises.

@@ -15,8 +15,8 @@ namespace {
 
 // Added with CB_ADDSTRING; the sorted list puts them in roster order.
 constexpr const char* kBlueNames[] = {
-    "Hammer",       "Longsword",     "Nightstalker",  "Tigershark", "UESC Washington",
-    "UESC Montana", "UESS Defender", "UESS Katana",   "Wolfpack",
+    "Hammer",       "Longsword",     "Nightstalker", "Tigershark", "UESC Washington",
+    "UESC Montana", "UESS Defender", "UESS Katana",  "Wolfpack",
 };
 
 }  // namespace
@@ -114,9 +114,13 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
     CWnd::InvalidateRect(nullptr, TRUE);
 }
 
-void CBattleDlg::OnSelchangeBlueList() { RefreshPanelFrom(Side::Blue); }
+void CBattleDlg::OnSelchangeBlueList() {
+    RefreshPanelFrom(Side::Blue);
+}
 
-void CBattleDlg::OnSelchangeRedList() { RefreshPanelFrom(Side::Red); }
+void CBattleDlg::OnSelchangeRedList() {
+    RefreshPanelFrom(Side::Red);
+}
 
 void CBattleDlg::OnLButtonDown(UINT flags, CPoint point) {
     m_game.OnLButtonDown(flags, point.x, point.y);
@@ -132,7 +136,9 @@ void CBattleDlg::OnSysCommand(UINT id, LPARAM) {
     }
 }
 
-HICON CBattleDlg::OnQueryDragIcon() { return m_hIcon; }
+HICON CBattleDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
 
 void CBattleDlg::OnAppAbout() {
     CAboutDlg about;
@@ -159,15 +165,21 @@ void CBattleDlg::ReplaceListEntry(Side side, std::int32_t index, const char* tex
     list.InsertString(index, text);
 }
 
-void CBattleDlg::SelectListEntry(Side side, std::int32_t index) { ListOf(side).SetCurSel(index); }
+void CBattleDlg::SelectListEntry(Side side, std::int32_t index) {
+    ListOf(side).SetCurSel(index);
+}
 
 void CBattleDlg::EnableList(Side side, bool enable) {
     ListOf(side).EnableWindow(enable ? TRUE : FALSE);
 }
 
-void CBattleDlg::RefreshPanel(Side side) { RefreshPanelFrom(side); }
+void CBattleDlg::RefreshPanel(Side side) {
+    RefreshPanelFrom(side);
+}
 
-void CBattleDlg::WritePanel() { UpdateData(FALSE); }
+void CBattleDlg::WritePanel() {
+    UpdateData(FALSE);
+}
 
 void CBattleDlg::InvalidateRect(const GameRect& rect) {
     const CRect r{rect.left, rect.top, rect.right, rect.bottom};
@@ -178,8 +190,14 @@ bool CBattleDlg::AskYesNo(const char* text, const char* caption) {
     return MessageBox(text, caption, MB_YESNO) == IDYES;
 }
 
-void CBattleDlg::NewGame() { OnFileNew(); }
+void CBattleDlg::NewGame() {
+    OnFileNew();
+}
 
-void CBattleDlg::EndProgram() { OnOK(); }
+void CBattleDlg::EndProgram() {
+    OnOK();
+}
 
-void CBattleDlg::DefaultClick() { Default(); }
+void CBattleDlg::DefaultClick() {
+    Default();
+}

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <string>
 #include <vector>
 
@@ -131,8 +130,8 @@ TEST_F(DialogLayer, TemplateGeometryIsInDialogUnitsAtSixByThirteen) {
 
 TEST_F(DialogLayer, InitialisationDataFillsTheUnsortedListInItsOrder) {
     EXPECT_EQ(dlg.Entries(*dlg.Red()),
-              (std::vector<std::string>{"Ranger", "Hunter", "Falcon", "Diamondcrunch",
-                                        "EBC Moscow", "ESS Burke", "ESS Nelson"}));
+              (std::vector<std::string>{"Ranger", "Hunter", "Falcon", "Diamondcrunch", "EBC Moscow",
+                                        "ESS Burke", "ESS Nelson"}));
     EXPECT_EQ(dlg.Red()->GetCurSel(), CB_ERR);
     EXPECT_FALSE(dlg.Red()->IsWindowEnabled());
 }
@@ -142,11 +141,11 @@ TEST_F(DialogLayer, SortedListAddsCaseInsensitivelyAndReturnsTheIndex) {
         const char* text;
         int index;
     };
-    const Step steps[] = {{"delta", 0}, {"Alpha", 0}, {"charlie", 1}, {"Bravo", 1},
-                          {"echo", 4},  {"alpha", 1}};
+    const Step steps[] = {{"delta", 0}, {"Alpha", 0}, {"charlie", 1},
+                          {"Bravo", 1}, {"echo", 4},  {"alpha", 1}};
     for (const Step& s : steps) EXPECT_EQ(dlg.blue.AddString(s.text), s.index) << s.text;
-    EXPECT_EQ(dlg.Entries(dlg.blue), (std::vector<std::string>{"Alpha", "alpha", "Bravo",
-                                                               "charlie", "delta", "echo"}));
+    EXPECT_EQ(dlg.Entries(dlg.blue),
+              (std::vector<std::string>{"Alpha", "alpha", "Bravo", "charlie", "delta", "echo"}));
 }
 
 TEST_F(DialogLayer, InsertPutsTheTextExactlyThereEvenInASortedList) {
@@ -154,9 +153,8 @@ TEST_F(DialogLayer, InsertPutsTheTextExactlyThereEvenInASortedList) {
     EXPECT_EQ(dlg.blue.InsertString(1, "Zulu (KIA)"), 1);
     EXPECT_EQ(dlg.blue.InsertString(-1, "Aardvark"), 4);
     EXPECT_EQ(dlg.blue.InsertString(9, "past the end"), CB_ERR);
-    EXPECT_EQ(dlg.Entries(dlg.blue), (std::vector<std::string>{"Hammer", "Zulu (KIA)",
-                                                               "Longsword", "Wolfpack",
-                                                               "Aardvark"}));
+    EXPECT_EQ(dlg.Entries(dlg.blue), (std::vector<std::string>{"Hammer", "Zulu (KIA)", "Longsword",
+                                                               "Wolfpack", "Aardvark"}));
 }
 
 TEST_F(DialogLayer, SelectionFollowsTheListSemanticsAndNeverNotifies) {
@@ -214,8 +212,8 @@ TEST_F(DialogLayer, EnterAndEscEndTheDialogOnlyWhileNoListIsOpen) {
         Qt::Key key;
         int result;
     };
-    for (const Case c : {Case{Qt::Key_Return, IDOK}, Case{Qt::Key_Enter, IDOK},
-                         Case{Qt::Key_Escape, IDCANCEL}}) {
+    for (const Case c :
+         {Case{Qt::Key_Return, IDOK}, Case{Qt::Key_Enter, IDOK}, Case{Qt::Key_Escape, IDCANCEL}}) {
         Recreate();
         Fill({"Hammer", "Longsword"});
         dlg.blue.SetCurSel(0);
@@ -240,10 +238,9 @@ TEST_F(DialogLayer, EveryPressIsOneClickInClientCoordinates) {
     // A label is no control to the mouse: the press reaches the dialog.
     const QWidget* label = dlg.GetControlWidget(IDC_TYPE);
     QTest::mouseClick(client, Qt::LeftButton, {}, label->geometry().topLeft() + QPoint(2, 2));
-    const std::string labelClick = "click 1 " + std::to_string(label->x() + 2) + "," +
-                                   std::to_string(label->y() + 2);
-    EXPECT_EQ(dlg.log,
-              (std::vector<std::string>{"click 1 120,45", "click 1 120,45", labelClick}));
+    const std::string labelClick =
+        "click 1 " + std::to_string(label->x() + 2) + "," + std::to_string(label->y() + 2);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"click 1 120,45", "click 1 120,45", labelClick}));
 }
 
 TEST_F(DialogLayer, MessagesFollowTheMapThenTheBaseMapsThenDefault) {
@@ -285,7 +282,8 @@ TEST_F(DialogLayer, MenuBarCommandsAndSystemMenuEntriesReachTheWindow) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
     QMenu* shown = system->GetQMenu();
     ASSERT_TRUE(shown->isVisible());
-    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(shown->actions()[0]).center());
+    QTest::mouseClick(shown, Qt::LeftButton, {},
+                      shown->actionGeometry(shown->actions()[0]).center());
     EXPECT_TRUE(dlg.IsIconic());
     EXPECT_FALSE(dlg.HasEnded());
 
@@ -306,8 +304,9 @@ TEST_F(DialogLayer, DataExchangeWritesDecimalAndReadingFailsOnAnythingElse) {
         bool ok;
         int value;
     };
-    for (const Case c : {Case{"42", true, 42}, Case{" 7 ", true, 7}, Case{"+3", true, 3},
-                         Case{"", false, 0}, Case{"12a", false, 0}, Case{"99999999999", false, 0}}) {
+    for (const Case c :
+         {Case{"42", true, 42}, Case{" 7 ", true, 7}, Case{"+3", true, 3}, Case{"", false, 0},
+          Case{"12a", false, 0}, Case{"99999999999", false, 0}}) {
         dlg.damage = 0;
         edit->setText(c.text);
         EXPECT_EQ(dlg.UpdateData(TRUE) != FALSE, c.ok) << c.text;
