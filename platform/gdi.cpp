@@ -4,9 +4,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/wnd.h"
@@ -82,10 +84,44 @@ BOOL CBrush::DeleteObject() {
     return TRUE;
 }
 
-CPreparedText::CPreparedText(const QString& text) : m_string(text), m_layout(text) {
-    // The words never change, so keep the laid-out glyphs rather than the cheapest memory use.
-    m_layout.setPerformanceHint(QStaticText::AggressiveCaching);
-    m_layout.setTextFormat(Qt::PlainText);
+CPreparedText::CPreparedText(const QString& text) : m_text(text) {}
+
+const CPreparedText::Rendering& CPreparedText::RenderingFor(const QFont& font, qreal pixelRatio,
+                                                           const QColor& colour) const {
+    const FontKey key{font.family(), font.pointSizeF(), font.pixelSize(), font.weight(),
+                      font.stretch(), font.italic()};
+    for (const Rendering& r : m_renderings)
+        if (r.colour == colour.rgb() && r.pixelRatio == pixelRatio && r.font == key) return r;
+    // A colour or font not seen before: a handful at most in a run, so the cache stays small.
+    if (m_renderings.size() >= 8) m_renderings.clear();
+
+    // The ink may reach a little past the advance and the line (overhangs, antialiasing).
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(m_text) |
+                      QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
+    const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
+
+    QImage image((QSizeF(box.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(QPointF(-box.left(), metrics.ascent() - box.top()), m_text);
+    }
+    m_renderings.push_back({key, pixelRatio, colour.rgb(), std::move(image), box.topLeft()});
+    return m_renderings.back();
+}
+
+void CPreparedText::Draw(QPainter& painter, int x, int y, const QColor& colour) const {
+    // The scale to device pixels, read off the painter: a painter redirected into an image of
+    // another pixel ratio (a grab, a render) still reports the window as its device.
+    const QTransform t = painter.deviceTransform();
+    const qreal scale = std::hypot(t.m11(), t.m12());
+    const qreal pixelRatio = scale > 0 ? scale : 1.0;
+    const Rendering& r = RenderingFor(painter.font(), pixelRatio, colour);
+    painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
 
 CDC::~CDC() { DeleteDC(); }
@@ -210,8 +246,7 @@ BOOL CDC::TextOut(int x, int y, const QString& text) {
 BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
     if (m_painter == nullptr) return FALSE;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
-    ApplyTextPen();
-    m_painter->drawStaticText(QPointF(x, y), text.GetStaticText());
+    text.Draw(*m_painter, x, y, ToQColor(m_textColor));
     return TRUE;
 }
 

@@ -16,14 +16,16 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
-#include <QStaticText>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 
+class QFont;
 class QPainter;
 class CWnd;
 
@@ -73,18 +75,43 @@ private:
     bool m_valid = false;
 };
 
-// A text laid out once and drawn many times: the board's words and names never change.
+// A text laid out once and drawn many times: the board's words and names never change. The
+// first draw in a colour, font and pixel ratio renders the text into an image of its own; every
+// later draw is one image copy instead of a glyph-by-glyph layout and blend.
 class CPreparedText {
 public:
     CPreparedText() = default;
     explicit CPreparedText(const QString& text);
 
-    const QString& GetText() const noexcept { return m_string; }
-    const QStaticText& GetStaticText() const noexcept { return m_layout; }
+    const QString& GetText() const noexcept { return m_text; }
+
+    // Draws with the text's top-left at (x, y), as TextOut does.
+    void Draw(QPainter& painter, int x, int y, const QColor& colour) const;
 
 private:
-    QString m_string;
-    QStaticText m_layout;
+    // What of a font decides the look of a text; a plain record, so that no font object lives
+    // on in a cache after the application has gone.
+    struct FontKey {
+        QString family;
+        qreal pointSize;
+        int pixelSize;
+        int weight;
+        int stretch;
+        bool italic;
+        bool operator==(const FontKey&) const = default;
+    };
+    struct Rendering {
+        FontKey font;
+        qreal pixelRatio;
+        QRgb colour;
+        QImage image;
+        QPoint offset;  // of the image from the text's top-left, in logical pixels
+    };
+    const Rendering& RenderingFor(const QFont& font, qreal pixelRatio, const QColor& colour) const;
+
+    QString m_text;
+    // A cache, not state: the text drawn in a couple of colours at one pixel ratio.
+    mutable std::vector<Rendering> m_renderings;
 };
 
 class CDC {

@@ -76,7 +76,7 @@ int Shifted(std::int32_t position, int offset) {
 
 CRect ToCRect(const GameRect& r) { return CRect{r.left, r.top, r.right, r.bottom}; }
 
-// The words and names never change, so they are laid out once and drawn from the layout.
+// The words and names never change, so each is prepared once and drawn as a ready image.
 struct BoardTexts {
     std::array<CPreparedText, std::size(kWords)> words;
     std::array<CPreparedText, kShipCount> names;

@@ -117,9 +117,25 @@ void BM_BareQPainterBoard(benchmark::State& state) {
     }
 }
 
-// Our paint, the way a paint event reaches it: Qt sends the widget its paint event with the
-// painter redirected to the image, and OnPaint draws through CPaintDC.
+// Our paint, the way a paint event reaches it: Qt sends the client area its paint event with the
+// painter redirected to the image, and OnPaint draws through CPaintDC. The window's erase of its
+// background before the paint is Qt's, not the board's, so it is left out here as it is from the
+// baseline; BM_WindowRepaint below shows the whole repaint with it.
 void BM_OnPaint(benchmark::State& state) {
+    Dialog d;
+    QWidget* client = d.dlg.GetQWidget();
+    client->setAttribute(Qt::WA_OpaquePaintEvent);
+    QImage image = Target(client->size());
+    const QRegion board(0, 0, kBoardWidth, kBoardHeight);
+    client->render(&image, QPoint(), board, {});
+    for (auto _ : state) {
+        client->render(&image, QPoint(), board, {});
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The board's whole repaint as the window does it: background erase, then OnPaint.
+void BM_WindowRepaint(benchmark::State& state) {
     Dialog d;
     QWidget* client = d.dlg.GetQWidget();
     QImage image = Target(client->size());
@@ -134,6 +150,7 @@ void BM_OnPaint(benchmark::State& state) {
 BENCHMARK(BM_BareFill);
 BENCHMARK(BM_BareQPainterBoard);
 BENCHMARK(BM_OnPaint);
+BENCHMARK(BM_WindowRepaint);
 
 }  // namespace
 

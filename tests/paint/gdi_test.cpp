@@ -175,29 +175,58 @@ TEST(DrawingCalls, HandleCoordinatesAtTheEndsOfTheIntRange) {
             ASSERT_EQ(At(image, x, y), y == 4 || y == 6 ? kOrange : kPaper) << x << "," << y;
 }
 
-// Plain and prepared text land on the same pixels, with the text's top-left at the point.
+// Plain and prepared text land on the same pixels, at every pixel ratio, with the text's
+// top-left at the point.
 TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
     const QString word = QStringLiteral("Repairs");
-    QImage plain = Paper(80, 40), prepared = Paper(80, 40);
-    for (QImage* image : {&plain, &prepared}) {
-        Canvas canvas(*image);
-        canvas.dc.SetTextColor(RGB(255, 0, 0));
-        canvas.dc.SetBkMode(TRANSPARENT);
-        if (image == &plain)
-            canvas.dc.TextOut(10, 12, word);
-        else
-            canvas.dc.TextOut(10, 12, CPreparedText(word));
-    }
-    EXPECT_EQ(plain, prepared);
+    const CPreparedText prepared(word);
+    for (qreal dpr : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QImage viaPlain = Paper(80, 40, dpr), viaPrepared = Paper(80, 40, dpr);
+        for (QImage* image : {&viaPlain, &viaPrepared}) {
+            Canvas canvas(*image);
+            canvas.dc.SetTextColor(RGB(255, 0, 0));
+            canvas.dc.SetBkMode(TRANSPARENT);
+            if (image == &viaPlain)
+                canvas.dc.TextOut(10, 12, word);
+            else
+                canvas.dc.TextOut(10, 12, prepared);
+        }
+        EXPECT_EQ(viaPlain, viaPrepared);
 
-    QRect ink;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x)
-            if (At(plain, x, y) != kPaper) ink |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(ink.isEmpty());
-    EXPECT_GE(ink.left(), 10);
-    EXPECT_GE(ink.top(), 12);
-    EXPECT_LE(ink.top(), 12 + QFontMetrics(QFont()).ascent() / 2) << "text hangs too low";
+        QRect ink;
+        for (int y = 0; y < viaPlain.height(); ++y)
+            for (int x = 0; x < viaPlain.width(); ++x)
+                if (At(viaPlain, x, y) != kPaper) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left(), int(10 * dpr));
+        EXPECT_GE(ink.top(), int(12 * dpr));
+        EXPECT_LE(ink.top(), int((12 + QFontMetrics(QFont()).ascent() / 2) * dpr)) << "hangs too low";
+    }
+}
+
+// The prepared text follows the colour of each draw, though it renders each colour only once.
+TEST(TextOut, PreparedTextTakesTheCurrentColour) {
+    const CPreparedText prepared(QStringLiteral("Hammer"));
+    for (COLORREF colour : {RGB(255, 0, 0), RGB(255, 255, 0), RGB(255, 0, 0)}) {
+        QImage image = Paper(80, 30);
+        image.fill(Qt::black);
+        {
+            Canvas canvas(image);
+            canvas.dc.SetTextColor(colour);
+            canvas.dc.TextOut(5, 5, prepared);
+        }
+        int full = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const QColor c = At(image, x, y);
+                ASSERT_EQ(c.blue(), 0);
+                if (c == QColor(Qt::black)) continue;
+                ASSERT_EQ(c.green() > 0, GetGValue(colour) > 0);
+                full += c == QColor(GetRValue(colour), GetGValue(colour), 0);
+            }
+        EXPECT_GT(full, 0);
+    }
 }
 
 TEST(DrawIcon, DrawsTheIconAtItsSystemSize) {
