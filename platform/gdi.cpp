@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QTransform>
 #include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +21,9 @@ int g_liveMemoryDCs = 0;
 // the part of it on any real device is drawn exactly.
 constexpr std::int64_t kFar = std::int64_t{1} << 24;
 
-std::int64_t Clamp(std::int64_t v) { return std::clamp(v, -kFar, kFar); }
+std::int64_t Clamp(std::int64_t v) {
+    return std::clamp(v, -kFar, kFar);
+}
 
 // A half-open span [begin, end) of a rectangle along one axis.
 struct Span {
@@ -40,7 +41,9 @@ QRect Reachable(std::int64_t left, std::int64_t top, std::int64_t right, std::in
                  static_cast<int>(x.end - x.begin), static_cast<int>(y.end - y.begin));
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 }  // namespace
 
@@ -87,9 +90,9 @@ BOOL CBrush::DeleteObject() {
 CPreparedText::CPreparedText(const QString& text) : m_text(text) {}
 
 const CPreparedText::Rendering& CPreparedText::RenderingFor(const QFont& font, qreal pixelRatio,
-                                                           const QColor& colour) const {
-    const FontKey key{font.family(), font.pointSizeF(), font.pixelSize(), font.weight(),
-                      font.stretch(), font.italic()};
+                                                            const QColor& colour) const {
+    const FontKey key{font.family(), font.pointSizeF(), font.pixelSize(),
+                      font.weight(), font.stretch(),    font.italic()};
     for (const Rendering& r : m_renderings)
         if (r.colour == colour.rgb() && r.pixelRatio == pixelRatio && r.font == key) return r;
     // A colour or font not seen before: a handful at most in a run, so the cache stays small.
@@ -97,8 +100,9 @@ const CPreparedText::Rendering& CPreparedText::RenderingFor(const QFont& font, q
 
     // The ink may reach a little past the advance and the line (overhangs, antialiasing).
     const QFontMetrics metrics(font);
-    const QRect ink = metrics.boundingRect(m_text) |
-                      QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
+    const QRect ink =
+        metrics.boundingRect(m_text) |
+        QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
     const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
 
     QImage image((QSizeF(box.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -124,9 +128,13 @@ void CPreparedText::Draw(QPainter& painter, int x, int y, const QColor& colour) 
     painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC() {
+    DeleteDC();
+}
 
-int CDC::LiveMemoryDCs() noexcept { return g_liveMemoryDCs; }
+int CDC::LiveMemoryDCs() noexcept {
+    return g_liveMemoryDCs;
+}
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
     DeleteDC();
@@ -179,8 +187,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
 
     const QRect from(static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
                      static_cast<int>(sy1 - sy0));
-    const QRect to = Reachable(dx + (sx0 - xSrc), dy + (sy0 - ySrc), dx + (sx1 - xSrc),
-                               dy + (sy1 - ySrc));
+    const QRect to =
+        Reachable(dx + (sx0 - xSrc), dy + (sy0 - ySrc), dx + (sx1 - xSrc), dy + (sy1 - ySrc));
     if (to.size() != from.size()) return TRUE;  // so far off every device that nothing shows
     if (m_painter->testRenderHint(QPainter::SmoothPixmapTransform))
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -5,11 +5,11 @@
 // picture, BitBlt (SRCCOPY only; the part of the copy beyond the picture is black),
 // FillSolidRect, FrameRect (a 1-pixel border inside the rectangle), SetTextColor, SetBkMode
 // (transparent text only), TextOut (top-left at the point; plain or prepared text), DrawIcon,
-// CBitmap::LoadBitmap from the embedded pictures (:/res/bitmaps/<id>.bmp), CBrush::CreateSolidBrush,
-// CGdiObject::DeleteObject, GetSystemMetrics (the icon size only).
-// Not implemented: raster operations other than a plain copy, pens, fonts (the painter's font is
-// used), regions, palettes, mapping modes, opaque text backgrounds, selecting anything but a
-// bitmap into a DC.
+// CBitmap::LoadBitmap from the embedded pictures (:/res/bitmaps/<id>.bmp),
+// CBrush::CreateSolidBrush, CGdiObject::DeleteObject, GetSystemMetrics (the icon size only). Not
+// implemented: raster operations other than a plain copy, pens, fonts (the painter's font is used),
+// regions, palettes, mapping modes, opaque text backgrounds, selecting anything but a bitmap into a
+// DC.
 //
 // Pictures are never smoothed: at a device pixel ratio above 1 a sprite pixel becomes a block of
 // device pixels (nearest neighbour), while text is drawn at the device's own resolution.
@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
-
 #include <memory>
 #include <vector>
 

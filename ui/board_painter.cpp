@@ -1,8 +1,5 @@
 // The board: the black field, the bases and repair stations, and every ship afloat.
-#include "ui/battle_dlg.h"
-
 #include <QString>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,6 +10,7 @@
 #include "game/board.h"
 #include "game/roster.h"
 #include "platform/gdi.h"
+#include "ui/battle_dlg.h"
 
 namespace {
 
@@ -74,7 +72,9 @@ int Shifted(std::int32_t position, int offset) {
     return static_cast<int>(std::clamp(std::int64_t{position} + offset, lo, hi));
 }
 
-CRect ToCRect(const GameRect& r) { return CRect{r.left, r.top, r.right, r.bottom}; }
+CRect ToCRect(const GameRect& r) {
+    return CRect{r.left, r.top, r.right, r.bottom};
+}
 
 // The words and names never change, so each is prepared once and drawn as a ready image.
 struct BoardTexts {

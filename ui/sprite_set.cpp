@@ -1,8 +1,7 @@
 // The sprite set: one memory surface per board item, each holding its own loaded picture.
-#include "ui/battle_dlg.h"
-
 #include "platform/gdi.h"
 #include "res/resource.h"
+#include "ui/battle_dlg.h"
 
 void CBattleDlg::BuildSpriteSet() {
     // The surfaces of the previous game go first, so that a new game never adds surfaces; the

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
-
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -59,7 +58,9 @@ struct BareBoard {
         add(IDB_RED_REPAIR, {750, 400}, {24, 20});
         for (const GameRect& r : {kBlueBase, kRedBase, kBlueRepair, kRedRepair})
             frames.push_back(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
-        texts = {{"Blue", {15, 240}}, {"Repairs", {5, 255}}, {"Red", {750, 440}},
+        texts = {{"Blue", {15, 240}},
+                 {"Repairs", {5, 255}},
+                 {"Red", {750, 440}},
                  {"Repairs", {735, 455}}};
         for (const RosterRow& row : Roster()) {
             const bool blue = row.side == Side::Blue;

@@ -1,4 +1,6 @@
 // Exact-pixel probes of the painted board on the real dialog, offscreen.
+#include "game/board.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,13 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
-#include "game/board.h"
 #include "game/roster.h"
 #include "platform/gdi.h"
 #include "res/resource.h"
@@ -91,8 +91,12 @@ QImage Bitmap(int id) {
 }
 
 // Text is antialiased, so its ink over the black field is a shade of its colour.
-bool RedInk(QRgb p) { return qRed(p) > 0 && qGreen(p) == 0 && qBlue(p) == 0; }
-bool YellowInk(QRgb p) { return qRed(p) > 0 && qGreen(p) > 0 && qBlue(p) == 0; }
+bool RedInk(QRgb p) {
+    return qRed(p) > 0 && qGreen(p) == 0 && qBlue(p) == 0;
+}
+bool YellowInk(QRgb p) {
+    return qRed(p) > 0 && qGreen(p) > 0 && qBlue(p) == 0;
+}
 
 template <typename Match>
 int CountIf(const QImage& image, const QRect& area, Match match) {
@@ -110,7 +114,9 @@ int Count(const QImage& image, QRgb colour, const QRect& area) {
 const QRect kField(0, 0, kBoardWidth, kBoardHeight);
 
 // The board alone: the panel beside it shows the lists, which the probes change.
-QImage Field(const QImage& image) { return image.copy(kField); }
+QImage Field(const QImage& image) {
+    return image.copy(kField);
+}
 
 // Rows of a ship's name that no picture covers: its name, once the picture's copy has ended.
 QRect NameArea(const ShipLook& look, QPoint at) {
@@ -185,11 +191,14 @@ TEST_F(Board, ZoneFramesLieExactlyOnTheirRectangles) {
     const QImage image = Grab();
     int perimeters = 0;
     for (const GameRect& z : {kBlueBase, kRedBase, kBlueRepair, kRedRepair}) {
-        SCOPED_TRACE(testing::Message() << z.left << "," << z.top << "," << z.right << "," << z.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << z.left << "," << z.top << "," << z.right << "," << z.bottom);
         for (int x = z.left; x < z.right; ++x)
-            for (int y : {z.top, z.bottom - 1}) ASSERT_EQ(image.pixel(x, y), kOrange) << x << "," << y;
+            for (int y : {z.top, z.bottom - 1})
+                ASSERT_EQ(image.pixel(x, y), kOrange) << x << "," << y;
         for (int y = z.top; y < z.bottom; ++y)
-            for (int x : {z.left, z.right - 1}) ASSERT_EQ(image.pixel(x, y), kOrange) << x << "," << y;
+            for (int x : {z.left, z.right - 1})
+                ASSERT_EQ(image.pixel(x, y), kOrange) << x << "," << y;
         const int w = z.right - z.left, h = z.bottom - z.top;
         perimeters += 2 * w + 2 * (h - 2);
     }
@@ -212,7 +221,8 @@ TEST_F(Board, StaticPicturesAndWordsSitInTheirZones) {
                 ASSERT_EQ(image.pixel(item.at + QPoint(x, y)), picture.pixel(x, y)) << item.bitmap;
     }
     // The four words, in red, with their tops on their points' rows.
-    const QRect words[] = {{15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
+    const QRect words[] = {
+        {15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
     for (const QRect& w : words) {
         SCOPED_TRACE(testing::Message() << w.x() << "," << w.y());
         EXPECT_GT(CountIf(image, w, RedInk), 0);
@@ -224,7 +234,8 @@ TEST_F(Board, StaticPicturesAndWordsSitInTheirZones) {
 
 TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
     for (const ShipLook& look : kLooks) {
-        SCOPED_TRACE(testing::Message() << (look.side == Side::Blue ? "Blue " : "Red ") << look.index);
+        SCOPED_TRACE(testing::Message()
+                     << (look.side == Side::Blue ? "Blue " : "Red ") << look.index);
         const QPoint at(401, 303);
         Isolate(look.side, look.index, at.x(), at.y());
         const QImage image = Grab();
@@ -237,9 +248,9 @@ TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
 
 TEST_F(Board, SameTypeShipsDrawFromTheirOwnSurfaces) {
     const std::pair<CDC*, CDC*> twins[] = {
-        {&dlg.m_dcDefender, &dlg.m_dcKatana},     {&dlg.m_dcWashington, &dlg.m_dcMontana},
+        {&dlg.m_dcDefender, &dlg.m_dcKatana},      {&dlg.m_dcWashington, &dlg.m_dcMontana},
         {&dlg.m_dcLongsword, &dlg.m_dcTigershark}, {&dlg.m_dcTigershark, &dlg.m_dcWolfpack},
-        {&dlg.m_dcRanger, &dlg.m_dcHunter},       {&dlg.m_dcBurke, &dlg.m_dcNelson},
+        {&dlg.m_dcRanger, &dlg.m_dcHunter},        {&dlg.m_dcBurke, &dlg.m_dcNelson},
     };
     for (auto [a, b] : twins) {
         EXPECT_EQ(a->GetPixmap().toImage().convertToFormat(QImage::Format_RGB32),
@@ -282,7 +293,8 @@ TEST_F(Board, MovementSquareOnlyForTheSelectedShipOfTheSideToMove) {
 
         const int r = ship.moveRange;
         const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);  // (x - r, y - r, x + r, y + r)
-        const QRect name = NameArea(kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index], at);
+        const QRect name =
+            NameArea(kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index], at);
         if (!c.square) {
             EXPECT_EQ(Count(image, kYellow, image.rect()), 0);
             EXPECT_EQ(CountIf(image, name, YellowInk), 0);
@@ -314,7 +326,7 @@ TEST_F(Board, DamageDecidesWhetherAShipIsDrawn) {
         int damage;
         bool drawn;
     };
-    const Case cases[] = {{0, true},    {99, true},  {INT_MIN, true},
+    const Case cases[] = {{0, true},    {99, true},   {INT_MIN, true},
                           {100, false}, {101, false}, {INT_MAX, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -349,8 +361,9 @@ TEST_F(Board, NothingIsClippedToTheField) {
 TEST_F(Board, FarPositionsDrawNothingOnTheBoard) {
     DestroyAll();
     const QImage empty = Field(Grab());
-    for (const QPoint at : {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 300),
-                            QPoint(400, INT_MIN), QPoint(INT_MIN + 5, INT_MAX - 5)}) {
+    for (const QPoint at :
+         {QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 300),
+          QPoint(400, INT_MIN), QPoint(INT_MIN + 5, INT_MAX - 5)}) {
         SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
         Isolate(Side::Red, 5, at.x(), at.y());
         dlg.Game().m_redToMove = true;
@@ -374,16 +387,16 @@ TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
         int bitmap;
     };
     const Surface surfaces[] = {
-        {&dlg.m_dcRedBase, IDB_RED_BASE},          {&dlg.m_dcBlueBase, IDB_BLUE_BASE},
-        {&dlg.m_dcRedRepair, IDB_RED_REPAIR},      {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
-        {&dlg.m_dcFalcon, IDB_RED_LIGHT_FIGHTER},  {&dlg.m_dcNelson, IDB_RED_DESTROYER},
-        {&dlg.m_dcBurke, IDB_RED_DESTROYER},       {&dlg.m_dcMoscow, IDB_RED_BOARDING_CRAFT},
-        {&dlg.m_dcDiamondcrunch, IDB_RED_BOMBER},  {&dlg.m_dcHunter, IDB_RED_FIGHTER},
-        {&dlg.m_dcRanger, IDB_RED_FIGHTER},        {&dlg.m_dcWashington, IDB_BLUE_SHUTTLE},
-        {&dlg.m_dcMontana, IDB_BLUE_SHUTTLE},      {&dlg.m_dcWolfpack, IDB_BLUE_FIGHTER},
-        {&dlg.m_dcKatana, IDB_BLUE_DESTROYER},     {&dlg.m_dcDefender, IDB_BLUE_DESTROYER},
-        {&dlg.m_dcTigershark, IDB_BLUE_FIGHTER},   {&dlg.m_dcNightstalker, IDB_BLUE_LIGHT_FIGHTER},
-        {&dlg.m_dcLongsword, IDB_BLUE_FIGHTER},    {&dlg.m_dcHammer, IDB_BLUE_BOMBER},
+        {&dlg.m_dcRedBase, IDB_RED_BASE},         {&dlg.m_dcBlueBase, IDB_BLUE_BASE},
+        {&dlg.m_dcRedRepair, IDB_RED_REPAIR},     {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
+        {&dlg.m_dcFalcon, IDB_RED_LIGHT_FIGHTER}, {&dlg.m_dcNelson, IDB_RED_DESTROYER},
+        {&dlg.m_dcBurke, IDB_RED_DESTROYER},      {&dlg.m_dcMoscow, IDB_RED_BOARDING_CRAFT},
+        {&dlg.m_dcDiamondcrunch, IDB_RED_BOMBER}, {&dlg.m_dcHunter, IDB_RED_FIGHTER},
+        {&dlg.m_dcRanger, IDB_RED_FIGHTER},       {&dlg.m_dcWashington, IDB_BLUE_SHUTTLE},
+        {&dlg.m_dcMontana, IDB_BLUE_SHUTTLE},     {&dlg.m_dcWolfpack, IDB_BLUE_FIGHTER},
+        {&dlg.m_dcKatana, IDB_BLUE_DESTROYER},    {&dlg.m_dcDefender, IDB_BLUE_DESTROYER},
+        {&dlg.m_dcTigershark, IDB_BLUE_FIGHTER},  {&dlg.m_dcNightstalker, IDB_BLUE_LIGHT_FIGHTER},
+        {&dlg.m_dcLongsword, IDB_BLUE_FIGHTER},   {&dlg.m_dcHammer, IDB_BLUE_BOMBER},
     };
     // The fixture's dialog holds the only surfaces in the process.
     for (int game = 0; game < 4; ++game) {
@@ -408,7 +421,8 @@ TEST_F(Board, DoubleResolutionKeepsGeometryAndCrispSprites) {
     for (int y = 0; y < base.height(); ++y)
         for (int x = 0; x < base.width(); ++x)
             for (int d = 0; d < 4; ++d)
-                ASSERT_EQ(image.pixel(2 * (350 + x) + d % 2, 2 * (20 + y) + d / 2), base.pixel(x, y))
+                ASSERT_EQ(image.pixel(2 * (350 + x) + d % 2, 2 * (20 + y) + d / 2),
+                          base.pixel(x, y))
                     << x << "," << y;
     for (int y = 2; y < 118; ++y) {
         EXPECT_EQ(image.pixel(2 * 330, y), kOrange);

@@ -1,15 +1,14 @@
 // The drawing calls on a QImage: picture copies, frames, fills, text placement, icons and DC life.
+#include "platform/gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-
 #include <climits>
 #include <set>
-
-#include "platform/gdi.h"
 
 namespace {
 
@@ -24,9 +23,13 @@ QImage Paper(int w, int h, qreal dpr = 1.0) {
     return image;
 }
 
-QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+QColor At(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
 
-QImage Fixture() { return QImage(QStringLiteral(":/res/bitmaps/9001.bmp")); }
+QImage Fixture() {
+    return QImage(QStringLiteral(":/res/bitmaps/9001.bmp"));
+}
 
 // A memory DC holding the fixture picture.
 struct Surface {
@@ -80,8 +83,8 @@ TEST(BitBlt, CopiesThePictureAndLeavesBlackBeyondIt) {
 }
 
 TEST(BitBlt, DrawsNothingWithoutAPicture) {
-    CDC empty;      // no DC at all
-    CDC unloaded;   // a DC whose picture could not be loaded
+    CDC empty;     // no DC at all
+    CDC unloaded;  // a DC whose picture could not be loaded
     unloaded.CreateCompatibleDC(nullptr);
     CBitmap missing;
     EXPECT_FALSE(missing.LoadBitmap(1));
@@ -120,7 +123,8 @@ TEST(BitBlt, StaysCrispAtHighPixelRatios) {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x)
                 for (int d = 0; d < 4; ++d)
-                    ASSERT_EQ(image.pixel(4 + 2 * x + d % 2, 4 + 2 * y + d / 2), picture.pixel(x, y));
+                    ASSERT_EQ(image.pixel(4 + 2 * x + d % 2, 4 + 2 * y + d / 2),
+                              picture.pixel(x, y));
     }
 }
 
@@ -201,7 +205,8 @@ TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_GE(ink.left(), int(10 * dpr));
         EXPECT_GE(ink.top(), int(12 * dpr));
-        EXPECT_LE(ink.top(), int((12 + QFontMetrics(QFont()).ascent() / 2) * dpr)) << "hangs too low";
+        EXPECT_LE(ink.top(), int((12 + QFontMetrics(QFont()).ascent() / 2) * dpr))
+            << "hangs too low";
     }
 }
 
