@@ -89,17 +89,29 @@ BOOL CBrush::DeleteObject() {
 
 CPreparedText::CPreparedText(const QString& text) : m_text(text) {}
 
-const CPreparedText::Rendering& CPreparedText::RenderingFor(const QFont& font, qreal pixelRatio,
+const CPreparedText::Rendering& CPreparedText::RenderingFor(const QPainter& painter,
+                                                            qreal pixelRatio,
                                                             const QColor& colour) const {
-    const FontKey key{font.family(), font.pointSizeF(), font.pixelSize(),
-                      font.weight(), font.stretch(),    font.italic()};
+    const QFont& font = painter.font();
+    // Point sizes turn into pixels at the window's resolution, which the image must share.
+    QPaintDevice* device = painter.device();
+    const int dpiX = device ? device->logicalDpiX() : 96;
+    const int dpiY = device ? device->logicalDpiY() : 96;
+    const FontKey key{font.family(),
+                      font.pointSizeF(),
+                      font.pixelSize(),
+                      font.weight(),
+                      font.stretch(),
+                      font.italic(),
+                      dpiX,
+                      dpiY};
     for (const Rendering& r : m_renderings)
         if (r.colour == colour.rgb() && r.pixelRatio == pixelRatio && r.font == key) return r;
     // A colour or font not seen before: a handful at most in a run, so the cache stays small.
     if (m_renderings.size() >= 8) m_renderings.clear();
 
     // The ink may reach a little past the advance and the line (overhangs, antialiasing).
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(font, device);
     const QRect ink =
         metrics.boundingRect(m_text) |
         QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
@@ -107,6 +119,9 @@ const CPreparedText::Rendering& CPreparedText::RenderingFor(const QFont& font, q
 
     QImage image((QSizeF(box.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
+    constexpr double kInchesPerMetre = 1 / 0.0254;
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX * kInchesPerMetre)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY * kInchesPerMetre)));
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
@@ -124,7 +139,7 @@ void CPreparedText::Draw(QPainter& painter, int x, int y, const QColor& colour) 
     const QTransform t = painter.deviceTransform();
     const qreal scale = std::hypot(t.m11(), t.m12());
     const qreal pixelRatio = scale > 0 ? scale : 1.0;
-    const Rendering& r = RenderingFor(painter.font(), pixelRatio, colour);
+    const Rendering& r = RenderingFor(painter, pixelRatio, colour);
     painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
 

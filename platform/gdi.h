@@ -24,7 +24,6 @@
 
 #include "platform/types.h"
 
-class QFont;
 class QPainter;
 class CWnd;
 
@@ -97,6 +96,8 @@ private:
         int weight;
         int stretch;
         bool italic;
+        int dpiX;
+        int dpiY;
         bool operator==(const FontKey&) const = default;
     };
     struct Rendering {
@@ -106,7 +107,8 @@ private:
         QImage image;
         QPoint offset;  // of the image from the text's top-left, in logical pixels
     };
-    const Rendering& RenderingFor(const QFont& font, qreal pixelRatio, const QColor& colour) const;
+    const Rendering& RenderingFor(const QPainter& painter, qreal pixelRatio,
+                                  const QColor& colour) const;
 
     QString m_text;
     // A cache, not state: the text drawn in a couple of colours at one pixel ratio.

@@ -16,9 +16,11 @@ constexpr UINT kFixture = 9001;  // 5 x 3, every pixel its own colour
 const QColor kPaper(255, 255, 255);
 const QColor kOrange(255, 120, 0);
 
-QImage Paper(int w, int h, qreal dpr = 1.0) {
+QImage Paper(int w, int h, qreal dpr = 1.0, int dpi = 96) {
     QImage image(int(w * dpr), int(h * dpr), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(kPaper);
     return image;
 }
@@ -179,14 +181,19 @@ TEST(DrawingCalls, HandleCoordinatesAtTheEndsOfTheIntRange) {
             ASSERT_EQ(At(image, x, y), y == 4 || y == 6 ? kOrange : kPaper) << x << "," << y;
 }
 
-// Plain and prepared text land on the same pixels, at every pixel ratio, with the text's
-// top-left at the point.
+// Plain and prepared text land on the same pixels, at every pixel ratio and screen resolution,
+// with the text's top-left at the point.
 TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
     const QString word = QStringLiteral("Repairs");
     const CPreparedText prepared(word);
-    for (qreal dpr : {1.0, 1.5, 2.0}) {
-        SCOPED_TRACE(dpr);
-        QImage viaPlain = Paper(80, 40, dpr), viaPrepared = Paper(80, 40, dpr);
+    struct Case {
+        qreal dpr;
+        int dpi;
+    };
+    for (const Case c : {Case{1.0, 96}, Case{1.5, 96}, Case{2.0, 96}, Case{1.0, 120}}) {
+        SCOPED_TRACE(testing::Message() << c.dpr << " " << c.dpi);
+        const qreal dpr = c.dpr;
+        QImage viaPlain = Paper(80, 40, dpr, c.dpi), viaPrepared = Paper(80, 40, dpr, c.dpi);
         for (QImage* image : {&viaPlain, &viaPrepared}) {
             Canvas canvas(*image);
             canvas.dc.SetTextColor(RGB(255, 0, 0));
