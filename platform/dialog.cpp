@@ -22,7 +22,9 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "platform/control_accessible.h"
 #include "platform/controls.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
@@ -80,6 +82,14 @@ QString StaticText(const char* text, bool noPrefix) {
         out += s[i];
     }
     return out;
+}
+
+// A label names its control without its closing colon: the colon is punctuation on screen,
+// not part of what a screen reader should say.
+QString NameFromLabel(const QString& text) {
+    QString name = text.trimmed();
+    if (name.endsWith(u':')) name.chop(1);
+    return name.trimmed();
 }
 
 QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
@@ -331,6 +341,8 @@ bool CDialog::MakeWindow(CWnd* parent) {
     layout->addWidget(client);
     m_widget = client;
 
+    InstallControlAccessibility();
+    std::vector<std::pair<QLabel*, int>> labels;  // each label and the control it names
     for (const res::ControlTemplate& c : t->controls) {
         const QRect rect = UnitsToRect(c.x, c.y, c.cx, c.cy);
         QWidget* w = nullptr;
@@ -374,6 +386,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
                     ((c.style & res::ctl::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
                     Qt::AlignTop);
                 label->setGeometry(rect);
+                if (c.labelFor) labels.emplace_back(label, c.labelFor);
                 w = label;
                 break;
             }
@@ -415,6 +428,14 @@ bool CDialog::MakeWindow(CWnd* parent) {
             w->setFocusPolicy(Qt::ClickFocus);
         if (c.style & res::ctl::kDisabled) w->setEnabled(false);
         if (!(c.style & res::ctl::kVisible)) w->hide();
+    }
+    // The buddy gives screen readers the label relation; the name is what they say.
+    for (const auto& [label, id] : labels) {
+        QWidget* control = GetControlWidget(id);
+        if (!control) continue;
+        label->setBuddy(control);
+        control->setAccessibleName(NameFromLabel(label->text()));
+        if (auto* text = qobject_cast<QLabel*>(control)) DescribeNamedText(text);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/control_accessible.h"
 #include "platform/dialog.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
@@ -177,6 +178,7 @@ void CWnd::SetWindowText(const char* text) {
     const QString s = QString::fromUtf8(text ? text : "");
     if (auto* label = qobject_cast<QLabel*>(m_widget)) {
         label->setText(s);
+        DescribeNamedText(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
         edit->setText(s);
         edit->setCursorPosition(0);  // a scrolled figure shows its first digits
@@ -187,6 +189,20 @@ void CWnd::SetWindowText(const char* text) {
     } else {
         m_widget->window()->setWindowTitle(s);
     }
+}
+
+void CWnd::SetAccessibleName(const char* name) {
+    const QString s = QString::fromUtf8(name ? name : "");
+    if (m_widget && m_widget->accessibleName() != s) m_widget->setAccessibleName(s);
+}
+
+CString CWnd::GetAccessibleName() const {
+    return m_widget ? CString(m_widget->accessibleName().toStdString()) : CString();
+}
+
+void CWnd::SetAccessibleDescription(const char* description) {
+    const QString s = QString::fromUtf8(description ? description : "");
+    if (m_widget && m_widget->accessibleDescription() != s) m_widget->setAccessibleDescription(s);
 }
 
 CString CWnd::GetWindowText() const {

@@ -5,7 +5,8 @@
 // (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE),
 // InvalidateRect / Invalidate (the background is always erased first), Get/SetWindowText,
 // GetDlgCtrlID, GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
-// without showing), GetSystemMenu, and the default handling of WM_SYSCOMMAND (Minimize,
+// without showing), GetSystemMenu, the accessible name and description that screen readers
+// read, and the default handling of WM_SYSCOMMAND (Minimize,
 // Restore, Close), WM_CLOSE, WM_SETICON, WM_QUERYDRAGICON, WM_ICONERASEBKGND and the
 // combo-box messages of a list control.
 // Not implemented: creating windows from classes, timers, scrolling, capture, posting messages.
@@ -57,6 +58,13 @@ public:
     int GetDlgCtrlID() const;
     void GetClientRect(CRect* rect) const;
     BOOL IsIconic() const;
+
+    // What screen readers say of this window: a short name, and a description that follows
+    // what the window shows. Setting an unchanged text does nothing, so that readers announce
+    // only real changes.
+    void SetAccessibleName(const char* name);
+    CString GetAccessibleName() const;
+    void SetAccessibleDescription(const char* description);
 
     // A modal message box owned by this window's top-level window; returns IDOK, IDYES or IDNO.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);

@@ -48,6 +48,9 @@ struct ControlTemplate {
     const char* text;           // nullptr for a picture
     std::uint32_t style;
     std::int32_t picture;  // resource id of a static picture's bitmap, else 0
+    // A label: the id of the control it names for assistive technology, else 0. Template
+    // order cannot say it: a list stands before its label, a figure before its label.
+    std::int32_t labelFor = 0;
 };
 
 // A dialog's initialisation data: texts added to a list control when the dialog initialises.
