@@ -19,6 +19,10 @@ constexpr const char* kBlueNames[] = {
     "UESC Montana", "UESS Defender", "UESS Katana",  "Wolfpack",
 };
 
+// What screen readers call the board, and each side in the board's description.
+constexpr const char* kBoardName = "Board";
+constexpr const char* kSideNames[] = {"Blue", "Red"};  // by Side
+
 }  // namespace
 
 const MessageMap* CBattleDlg::GetThisMessageMap() {
@@ -57,6 +61,7 @@ void CBattleDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CBattleDlg::OnInitDialog() {
+    SetAccessibleName(kBoardName);
     Initialise(true);
     return TRUE;  // the focus goes to the first control that takes it: the Blue list
 }
@@ -112,6 +117,21 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
     }
     UpdateData(FALSE);
     CWnd::InvalidateRect(nullptr, TRUE);
+    // Every change of the turn or of the mover's selection ends in a panel refresh: a list
+    // choice, a move (for the side to move next), a new game.
+    DescribeBoard();
+}
+
+void CBattleDlg::DescribeBoard() {
+    const Side side = m_game.SideToMove();
+    const CComboBox& list = ListOf(side);
+    CString ship;
+    const bool selected = list.GetLBText(list.GetCurSel(), ship) != CB_ERR;
+    // The fleet is called what its list is called, the list's label.
+    const CString text = CString(kSideNames[static_cast<int>(side)]) + " (" +
+                         list.GetAccessibleName() + ") to move; " +
+                         (selected ? "selected ship: " + ship : CString("no ship selected"));
+    SetAccessibleDescription(text);
 }
 
 void CBattleDlg::OnSelchangeBlueList() {

@@ -83,6 +83,8 @@ private:
     // Everything a new game sets up; the system menu's entry is added once per window.
     void Initialise(bool addSystemMenuEntry);
     void RefreshPanelFrom(Side side);
+    // The board's description for screen readers: whose turn it is and which ship would move.
+    void DescribeBoard();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
 
     // --- CWindowOps, on the real controls ---
