@@ -21,6 +21,7 @@ BOOL CBattleApp::InitInstance() {
     CBattleDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();
+    m_pMainWnd = nullptr;  // the dialog goes with this scope; nothing may reach it afterwards
 
     // The dialog has closed: no message loop of our own, the program ends.
     return FALSE;
