@@ -9,8 +9,10 @@
 // IDOK -> OnOK and IDCANCEL -> OnCancel, Enter -> IDOK and Esc -> IDCANCEL while no drop-down
 // list is open, the close box -> SC_CLOSE -> IDCANCEL, the menu bar of the template's menu, the
 // system menu (an icon button at the left of the menu bar, and Alt+Space), GetDlgItem,
-// SendDlgItemMessage; CDataExchange, DDX_Control, DDX_Text (int and CString); the test seam
-// Create()/DestroyWindow() that makes and initialises the window without a modal loop.
+// SendDlgItemMessage; a control that a label of the template names gets that label as its
+// screen-reader name (without the closing colon) and label relation; CDataExchange,
+// DDX_Control, DDX_Text (int and CString); the test seam Create()/DestroyWindow() that makes
+// and initialises the window without a modal loop.
 // Geometry: dialog units become pixels with base units 6 x 13 (x * 6 / 4, y * 13 / 8, rounded),
 // whatever the font's own metrics; the template's font is replaced by a local face that fits.
 // Not implemented: owner windows other than the main window, dialog templates in memory,
