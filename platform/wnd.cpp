@@ -137,6 +137,14 @@ BOOL CWnd::IsWindowEnabled() const {
     return m_widget && !m_widget->testAttribute(Qt::WA_ForceDisabled) ? TRUE : FALSE;
 }
 
+void CWnd::SetFocus() {
+    if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool CWnd::HasFocus() const {
+    return m_widget && m_widget->hasFocus();
+}
+
 BOOL CWnd::ShowWindow(int command) {
     if (!m_widget) return FALSE;
     const bool wasVisible = !m_widget->isHidden();

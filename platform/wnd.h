@@ -2,7 +2,8 @@
 //
 // Implemented: SendMessage through the message map and the window's default processing,
 // Default (the default processing of the message being handled), data exchange
-// (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE),
+// (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE), SetFocus and
+// HasFocus,
 // InvalidateRect / Invalidate (the background is always erased first), Get/SetWindowText,
 // GetDlgCtrlID, GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
 // without showing), GetSystemMenu, the accessible name and description that screen readers
@@ -47,6 +48,9 @@ public:
     // Returns nonzero when the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // Gives this window the keyboard focus; HasFocus tells whether it has it.
+    void SetFocus();
+    bool HasFocus() const;
     // Returns nonzero when the window was visible before.
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;

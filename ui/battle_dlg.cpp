@@ -190,7 +190,12 @@ void CBattleDlg::SelectListEntry(Side side, std::int32_t index) {
 }
 
 void CBattleDlg::EnableList(Side side, bool enable) {
-    ListOf(side).EnableWindow(enable ? TRUE : FALSE);
+    CComboBox& list = ListOf(side);
+    const bool hadFocus = !enable && list.HasFocus();
+    list.EnableWindow(enable ? TRUE : FALSE);
+    // The keyboard follows the turn: a disabled list would hand its focus to the panel figures.
+    CComboBox& other = ListOf(Enemy(side));
+    if (hadFocus && other.IsWindowEnabled()) other.SetFocus();
 }
 
 void CBattleDlg::RefreshPanel(Side side) {

@@ -238,6 +238,16 @@ TEST_F(MainDialog, AKillReplacesTheEntryInPlaceAndTheTurnPasses) {
     ExpectTurn(Side::Blue);
 }
 
+TEST_F(MainDialog, TheKeyboardFollowsTheTurnFromListToList) {
+    // Disabling the focused list must not strand the keyboard on a panel figure.
+    Choose(Side::Blue, 2);
+    for (const Side mover : {Side::Blue, Side::Red, Side::Blue}) {
+        SCOPED_TRACE(mover == Side::Blue ? "after Blue's move" : "after Red's move");
+        PassTurn(mover);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.List(Enemy(mover)).GetQWidget());
+    }
+}
+
 TEST_F(MainDialog, FileNewAfterKillsStartsAfreshWithOneAboutEntry) {
     CShip& ranger = dlg.Ship(Side::Red, 0);
     ranger.x = dlg.Ship(Side::Blue, 0).x + 20;
