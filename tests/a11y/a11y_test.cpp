@@ -14,22 +14,10 @@
 
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "support/dialog_driver.h"
 #include "ui/battle_dlg.h"
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-class TestDlg : public CBattleDlg {
-public:
-    using CBattleDlg::m_blueList;
-    using CBattleDlg::m_redList;
-
-    CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
-    CShip& Ship(Side side, int index) { return *Game().FindShip(side, index); }
-};
 
 QAccessibleInterface* Accessible(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
@@ -43,15 +31,8 @@ QStringList LabelTexts(QAccessibleInterface* control) {
     return out;
 }
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public CBattleDlgTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dlg.Create());
-        dlg.GetQDialog()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetQDialog()));
-    }
-    void TearDown() override { dlg.DestroyWindow(); }
-
     QString Read(int id, QAccessible::Text text) {
         QAccessibleInterface* iface = Accessible(dlg.GetControlWidget(id));
         return iface ? iface->text(text) : QStringLiteral("<no interface>");
@@ -59,25 +40,6 @@ protected:
     QString BoardDescription() {
         return Accessible(dlg.GetQWidget())->text(QAccessible::Description);
     }
-
-    void ClickBoard(int x, int y) {
-        QTest::mouseClick(dlg.GetQWidget(), Qt::LeftButton, {}, QPoint(x, y));
-    }
-    // A move of length zero: the ship stays, the turn passes.
-    void PassTurn(Side side) {
-        const CShip& ship = dlg.Ship(side, dlg.List(side).GetCurSel());
-        ClickBoard(ship.x, ship.y);
-    }
-    // The player picks an entry with the keyboard.
-    void Choose(Side side, int index) {
-        dlg.List(side).GetQWidget()->setFocus();
-        while (dlg.List(side).GetCurSel() != index) {
-            const bool down = dlg.List(side).GetCurSel() < index;
-            QTest::keyClick(QApplication::focusWidget(), down ? Qt::Key_Down : Qt::Key_Up);
-        }
-    }
-
-    TestDlg dlg;
 };
 
 TEST_F(Accessibility, EveryListAndFigureIsNamedByItsLabelAndStillShowsItsValue) {
@@ -185,11 +147,3 @@ TEST_F(Accessibility, BoardDescriptionFollowsTheTurnAndTheSelection) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Apply3dControlsLook();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -23,42 +23,13 @@
 #include "platform/menu.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "support/dialog_driver.h"
 #include "ui/battle_dlg.h"
-
-// Readable failures for the panel's texts.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
 constexpr int kTroopControls[] = {IDC_TROOPS, IDC_TROOPS_LABEL, IDC_TROOP_EXPERIENCE,
                                   IDC_TROOP_EXPERIENCE_LABEL};
-
-class TestDlg : public CBattleDlg {
-public:
-    using CBattleDlg::m_blueList;
-    using CBattleDlg::m_hIcon;
-    using CBattleDlg::m_redList;
-
-    CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
-    std::vector<std::string> Entries(Side side) {
-        std::vector<std::string> out;
-        CString text;
-        for (int i = 0; i < List(side).GetCount(); ++i) {
-            List(side).GetLBText(i, text);
-            out.push_back(text.GetString());
-        }
-        return out;
-    }
-    QString Text(int id) {
-        QWidget* w = GetControlWidget(id);
-        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-        return static_cast<QLineEdit*>(w)->text();
-    }
-    bool Shown(int id) { return !GetControlWidget(id)->isHidden(); }
-    CShip& Ship(Side side, int index) { return *Game().FindShip(side, index); }
-};
 
 QWidget* ActiveModal() {
     QWidget* modal = QApplication::activeModalWidget();
@@ -67,12 +38,6 @@ QWidget* ActiveModal() {
         (void)QTest::qWaitForWindowActive(modal);
     }
     return modal;
-}
-
-std::vector<std::string> PlainNames(Side side) {
-    std::vector<std::string> out;
-    for (const RosterRow& row : SideRoster(side)) out.push_back(row.name);
-    return out;
 }
 
 // Opens a popup of the menu bar and clicks one of its entries, as a player does.
@@ -85,34 +50,8 @@ void ChooseFromMenuBar(QMenuBar* bar, int popup, int entry) {
                       menu->actionGeometry(menu->actions().at(entry)).center());
 }
 
-class MainDialog : public ::testing::Test {
+class MainDialog : public CBattleDlgTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dlg.Create());
-        dlg.GetQDialog()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetQDialog()));
-    }
-    void TearDown() override {
-        CWnd::SetMessageBoxResponder({});
-        dlg.DestroyWindow();
-    }
-
-    void ClickBoard(int x, int y) {
-        QTest::mouseClick(dlg.GetQWidget(), Qt::LeftButton, {}, QPoint(x, y));
-    }
-    // A move of length zero: the ship stays, the turn passes.
-    void PassTurn(Side side) {
-        const CShip& ship = dlg.Ship(side, dlg.List(side).GetCurSel());
-        ClickBoard(ship.x, ship.y);
-    }
-    // The player picks an entry with the keyboard, as far down or up as it takes.
-    void Choose(Side side, int index) {
-        dlg.List(side).GetQWidget()->setFocus();
-        while (dlg.List(side).GetCurSel() != index) {
-            const bool down = dlg.List(side).GetCurSel() < index;
-            QTest::keyClick(QApplication::focusWidget(), down ? Qt::Key_Down : Qt::Key_Up);
-        }
-    }
     void ExpectTurn(Side side) {
         EXPECT_EQ(dlg.Game().m_redToMove, side == Side::Red);
         EXPECT_EQ(dlg.List(side).IsWindowEnabled(), TRUE);
@@ -149,8 +88,6 @@ protected:
         for (int i = 0; i < menu->GetMenuItemCount(); ++i) n += menu->GetMenuItemID(i) == id;
         return n;
     }
-
-    TestDlg dlg;
 };
 
 TEST_F(MainDialog, StartsWithBothFleetsListedAndRangerOnThePanel) {
@@ -309,22 +246,22 @@ TEST_F(MainDialog, AWinAsksToPlayAgainAndStartsOverOrEnds) {
 TEST(MainDialogModal, EveryWayOutEndsTheDialogWithoutAnotherWindow) {
     struct Case {
         const char* what;
-        std::function<void(TestDlg&)> act;
+        std::function<void(CTestBattleDlg&)> act;
         int result;
     };
     const Case cases[] = {
         {"File > Exit",
-         [](TestDlg& d) { ChooseFromMenuBar(static_cast<QMenuBar*>(d.GetMenuBarWidget()), 0, 2); },
+         [](CTestBattleDlg& d) { ChooseFromMenuBar(static_cast<QMenuBar*>(d.GetMenuBarWidget()), 0, 2); },
          IDOK},
-        {"Enter", [](TestDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+        {"Enter", [](CTestBattleDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
          IDOK},
-        {"Esc", [](TestDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+        {"Esc", [](CTestBattleDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
          IDCANCEL},
-        {"the close box", [](TestDlg& d) { d.GetQDialog()->close(); }, IDCANCEL},
+        {"the close box", [](CTestBattleDlg& d) { d.GetQDialog()->close(); }, IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestDlg dlg;
+        CTestBattleDlg dlg;
         QObject context;
         QTimer::singleShot(0, &context, [&] {
             ASSERT_EQ(ActiveModal(), dlg.GetQDialog());
@@ -388,11 +325,3 @@ TEST_F(MainDialog, AboutFromHelpAndFromTheSystemMenuShowsTheSameBoxAndChangesNot
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Apply3dControlsLook();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

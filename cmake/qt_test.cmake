@@ -1,0 +1,19 @@
+# orvane_add_qt_test(NAME SOURCES ... LIBS ...): a GoogleTest program of the window, run under
+# Qt's offscreen platform with the shared test runner, and discovered by CTest.
+include(GoogleTest)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+
+if(NOT TARGET orvane_qt_test_main)
+    add_library(orvane_qt_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+    target_link_libraries(orvane_qt_test_main PUBLIC orvane_platform Qt6::Widgets Qt6::Test
+        GTest::gtest PRIVATE orvane_warnings)
+    target_include_directories(orvane_qt_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+endif()
+
+function(orvane_add_qt_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LIBS} orvane_qt_test_main orvane_warnings)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
