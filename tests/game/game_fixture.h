@@ -44,17 +44,7 @@ inline void PrintTo(const CShip& s, std::ostream* os) {
 
 using Log = std::vector<std::string>;
 
-// Everything a click may change, to show that a refused one changes nothing.
-struct GameSnapshot {
-    std::array<CShip, kShipCount> ships;
-    std::int32_t boardingTroops;
-    std::int32_t attackerDamage;
-    bool redToMove;
-    std::vector<std::string> blueEntries, redEntries;
-    std::int32_t blueSelection, redSelection;
-    bool blueEnabled, redEnabled;
-    bool operator==(const GameSnapshot&) const = default;
-};
+using GameSnapshot = CGameSnapshot;
 
 class GameTest : public ::testing::Test {
 protected:
@@ -83,22 +73,7 @@ protected:
             if (i != survivor.index) Ship({survivor.side, i}).damage = kDestroyedDamage;
     }
 
-    GameSnapshot Snapshot() {
-        GameSnapshot s{};
-        for (std::size_t i = 0; i < kShipCount; ++i) s.ships[i] = game.Ship(Roster()[i]);
-        s.boardingTroops = game.m_boardingTroops;
-        s.attackerDamage = game.m_attackerDamage;
-        s.redToMove = game.m_redToMove;
-        const auto& blue = window.ListOf(Side::Blue);
-        const auto& red = window.ListOf(Side::Red);
-        s.blueEntries = blue.entries;
-        s.redEntries = red.entries;
-        s.blueSelection = blue.selection;
-        s.redSelection = red.selection;
-        s.blueEnabled = blue.enabled;
-        s.redEnabled = red.enabled;
-        return s;
-    }
+    GameSnapshot Snapshot() const { return CGameSnapshot::Take(game, window); }
 
     // The lines of the window log that a completed move of `side` ends with, after its combat or
     // victory lines: the other side's panel and list, both squares repainted, default processing.

@@ -21,6 +21,7 @@ public:
         std::vector<std::string> entries;
         std::int32_t selection = -1;
         bool enabled = false;
+        bool operator==(const List&) const = default;
     };
 
     // The game is created with this window, so the link back is set afterwards.
@@ -109,4 +110,25 @@ private:
 
     CBattleGame* m_game = nullptr;
     std::array<List, 2> m_lists{};
+};
+
+// Everything a click may change in the rules and the window, to show that a refused one changes
+// nothing at all.
+struct CGameSnapshot {
+    std::array<CShip, kShipCount> ships;
+    std::int32_t boardingTroops = 0;
+    std::int32_t attackerDamage = 0;
+    bool redToMove = false;
+    std::array<CRecordingWindow::List, 2> lists;  // Blue, Red
+    bool operator==(const CGameSnapshot&) const = default;
+
+    static CGameSnapshot Take(const CBattleGame& game, const CRecordingWindow& window) {
+        CGameSnapshot s;
+        for (std::size_t i = 0; i < kShipCount; ++i) s.ships[i] = game.Ship(Roster()[i]);
+        s.boardingTroops = game.m_boardingTroops;
+        s.attackerDamage = game.m_attackerDamage;
+        s.redToMove = game.m_redToMove;
+        s.lists = {window.ListOf(Side::Blue), window.ListOf(Side::Red)};
+        return s;
+    }
 };

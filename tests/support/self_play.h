@@ -37,35 +37,6 @@ private:
     std::uint64_t m_state;
 };
 
-// Everything the rules and the window hold, to show that a refused click changes nothing at all.
-struct CGameSnapshot {
-    std::array<CShip, kShipCount> ships;
-    std::int32_t boardingTroops = 0;
-    std::int32_t attackerDamage = 0;
-    bool redToMove = false;
-    std::array<CRecordingWindow::List, 2> lists;
-    std::size_t logSize = 0;
-
-    static CGameSnapshot Take(const CBattleGame& game, const CRecordingWindow& window) {
-        CGameSnapshot s;
-        for (std::size_t i = 0; i < kShipCount; ++i) s.ships[i] = game.Ship(Roster()[i]);
-        s.boardingTroops = game.m_boardingTroops;
-        s.attackerDamage = game.m_attackerDamage;
-        s.redToMove = game.m_redToMove;
-        s.lists = {window.ListOf(Side::Blue), window.ListOf(Side::Red)};
-        s.logSize = window.log.size();
-        return s;
-    }
-    bool operator==(const CGameSnapshot& o) const {
-        auto same = [](const CRecordingWindow::List& a, const CRecordingWindow::List& b) {
-            return a.entries == b.entries && a.selection == b.selection && a.enabled == b.enabled;
-        };
-        return ships == o.ships && boardingTroops == o.boardingTroops &&
-               attackerDamage == o.attackerDamage && redToMove == o.redToMove &&
-               same(lists[0], o.lists[0]) && same(lists[1], o.lists[1]) && logSize == o.logSize;
-    }
-};
-
 // The invariants of a game in progress; returns the first broken one, or an empty string.
 inline std::string CheckGameInvariants(const CBattleGame& game, const CRecordingWindow& window) {
     const Side toMove = game.SideToMove();
@@ -138,7 +109,7 @@ private:
         m_game.OnLButtonDown(0, p.x, p.y);
         if (m_window.log.size() == logStart) {
             // A refused click: nothing at all may have changed.
-            if (!(CGameSnapshot::Take(m_game, m_window) == before))
+            if (CGameSnapshot::Take(m_game, m_window) != before)
                 return "a refused click changed the game";
         }
         bool ended = false;
