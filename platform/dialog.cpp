@@ -423,6 +423,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
             }
         }
         w->setProperty("controlId", c.id);
+        m_controls.try_emplace(c.id, w);
         w->setProperty("tabStop", (c.style & res::ctl::kTabStop) != 0);
         if (!(c.style & res::ctl::kTabStop) && w->focusPolicy() != Qt::NoFocus)
             w->setFocusPolicy(Qt::ClickFocus);
@@ -568,11 +569,10 @@ void CDialog::ApplyIcons() {
 }
 
 QWidget* CDialog::GetControlWidget(int id) const {
-    if (!m_widget) return nullptr;
-    for (QWidget* w : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->property("controlId").isValid() && w->property("controlId").toInt() == id) return w;
-    }
-    return nullptr;
+    // Every panel write looks up six controls; a scan of the children's properties cost more
+    // than the rules and the panel's texts together.
+    const auto it = m_controls.find(id);
+    return it != m_controls.end() ? it->second : nullptr;
 }
 
 CWnd* CDialog::GetDlgItem(int id) {
@@ -611,6 +611,7 @@ void CDialog::DestroyWidgets() {
     }
     m_bound.clear();
     m_items.clear();
+    m_controls.clear();
     m_systemMenu.reset();
     m_menuBar = nullptr;
     m_sysMenuButton = nullptr;

@@ -114,6 +114,7 @@ private:
     std::unique_ptr<CMenu> m_systemMenu;
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
     std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem
+    std::map<int, QWidget*> m_controls;            // by id, the first of each in template order
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     bool m_ended = false;
