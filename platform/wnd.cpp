@@ -188,7 +188,9 @@ void CWnd::SetWindowText(const char* text) {
         label->setText(s);
         DescribeNamedText(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
-        edit->setText(s);
+        // The panel writes all its figures on every refresh, most of them unchanged; an edit
+        // lays its text out anew even for the same text, which made up most of a click.
+        if (edit->text() != s) edit->setText(s);
         edit->setCursorPosition(0);  // a scrolled figure shows its first digits
     } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) {
         button->setText(s);
