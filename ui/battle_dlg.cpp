@@ -191,11 +191,11 @@ void CBattleDlg::SelectListEntry(Side side, std::int32_t index) {
 
 void CBattleDlg::EnableList(Side side, bool enable) {
     CComboBox& list = ListOf(side);
-    const bool hadFocus = !enable && list.HasFocus();
-    list.EnableWindow(enable ? TRUE : FALSE);
     // The keyboard follows the turn: a disabled list would hand its focus to the panel figures.
+    // It goes to the other list before this one is disabled, without that detour.
     CComboBox& other = ListOf(Enemy(side));
-    if (hadFocus && other.IsWindowEnabled()) other.SetFocus();
+    if (!enable && list.HasFocus() && other.IsWindowEnabled()) other.SetFocus();
+    list.EnableWindow(enable ? TRUE : FALSE);
 }
 
 void CBattleDlg::RefreshPanel(Side side) {
