@@ -1,0 +1,126 @@
+// Whole-process figures of the game against the baseline dialog, measured in the same run and
+// interleaved: start-up to the end of the first board paint, and peak memory over a short game.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double seconds = 0;    // process start to the end of the first board paint
+    double maxRssMiB = 0;  // the process's peak resident set
+    bool ok = false;
+};
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Starts `program` with ORVANE_PROBE=mode and waits for it; the probe reports on its stdout.
+Run Spawn(const char* program, const char* mode) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "ORVANE_PROBE=", 13) != 0) env.emplace_back(*e);
+    env.push_back(std::string("ORVANE_PROBE=") + mode);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+
+    pid_t pid = 0;
+    const long long start = MonotonicNs();
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(out[0]);
+    if (spawned != 0) return {};
+
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    Run run;
+    run.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    long long painted = 0;
+    if (std::sscanf(text.c_str(), "first-paint %lld", &painted) == 1)
+        run.seconds = static_cast<double>(painted - start) / 1e9;
+    run.ok = std::string_view(mode) != "first-paint" || painted > 0;
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Baseline and game alternate, so that whatever else the machine does weighs on both alike.
+void ComparePrograms(benchmark::State& state, const char* mode, bool timeIt) {
+    Spawn(ORVANE_BASELINE_PROGRAM, mode);  // both from a warm file cache
+    Spawn(ORVANE_GAME_PROBE, mode);
+    std::vector<double> baseline;
+    std::vector<double> game;
+    for (auto _ : state) {
+        const Run b = Spawn(ORVANE_BASELINE_PROGRAM, mode);
+        const Run g = Spawn(ORVANE_GAME_PROBE, mode);
+        if (!b.ok || !g.ok) {
+            state.SkipWithError("a probe program failed");
+            return;
+        }
+        baseline.push_back(timeIt ? b.seconds * 1e3 : b.maxRssMiB);
+        game.push_back(timeIt ? g.seconds * 1e3 : g.maxRssMiB);
+        if (timeIt) state.SetIterationTime(g.seconds);
+    }
+    const char* unit = timeIt ? "ms" : "MiB";
+    state.counters[std::string("baseline_") + unit] = Median(baseline);
+    state.counters[std::string("game_") + unit] = Median(game);
+    state.counters["ratio"] = Median(game) / Median(baseline);
+}
+
+void BM_StartUpToFirstBoardPaint(benchmark::State& state) {
+    ComparePrograms(state, "first-paint", true);
+}
+BENCHMARK(BM_StartUpToFirstBoardPaint)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryOfAGame(benchmark::State& state) {
+    ComparePrograms(state, "play", false);
+}
+BENCHMARK(BM_PeakMemoryOfAGame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The probes inherit the environment: offscreen unless a display is asked for.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
