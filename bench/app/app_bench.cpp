@@ -78,27 +78,34 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Baseline and game alternate, so that whatever else the machine does weighs on both alike.
+// The three programs take turns, so that whatever else the machine does weighs on all alike.
+// "ratio" is the game against the empty dialog; "ratio_furnished" against the dialog with a menu
+// bar and a line of text, which shows the game's own share.
 void ComparePrograms(benchmark::State& state, const char* mode, bool timeIt) {
-    Spawn(ORVANE_BASELINE_PROGRAM, mode);  // both from a warm file cache
-    Spawn(ORVANE_GAME_PROBE, mode);
-    std::vector<double> baseline;
-    std::vector<double> game;
+    const char* programs[] = {ORVANE_BASELINE_PROGRAM, ORVANE_FURNISHED_PROGRAM, ORVANE_GAME_PROBE};
+    for (const char* program : programs) Spawn(program, mode);  // all from a warm file cache
+    std::vector<double> figures[3];
     for (auto _ : state) {
-        const Run b = Spawn(ORVANE_BASELINE_PROGRAM, mode);
-        const Run g = Spawn(ORVANE_GAME_PROBE, mode);
-        if (!b.ok || !g.ok) {
-            state.SkipWithError("a probe program failed");
-            return;
+        Run runs[3];
+        for (int i = 0; i < 3; ++i) {
+            runs[i] = Spawn(programs[i], mode);
+            if (!runs[i].ok) {
+                state.SkipWithError("a probe program failed");
+                return;
+            }
+            figures[i].push_back(timeIt ? runs[i].seconds * 1e3 : runs[i].maxRssMiB);
         }
-        baseline.push_back(timeIt ? b.seconds * 1e3 : b.maxRssMiB);
-        game.push_back(timeIt ? g.seconds * 1e3 : g.maxRssMiB);
-        if (timeIt) state.SetIterationTime(g.seconds);
+        if (timeIt) state.SetIterationTime(runs[2].seconds);
     }
-    const char* unit = timeIt ? "ms" : "MiB";
-    state.counters[std::string("baseline_") + unit] = Median(baseline);
-    state.counters[std::string("game_") + unit] = Median(game);
-    state.counters["ratio"] = Median(game) / Median(baseline);
+    const std::string unit = timeIt ? "ms" : "MiB";
+    const double baseline = Median(figures[0]);
+    const double furnished = Median(figures[1]);
+    const double game = Median(figures[2]);
+    state.counters["baseline_" + unit] = baseline;
+    state.counters["furnished_" + unit] = furnished;
+    state.counters["game_" + unit] = game;
+    state.counters["ratio"] = game / baseline;
+    state.counters["ratio_furnished"] = game / furnished;
 }
 
 void BM_StartUpToFirstBoardPaint(benchmark::State& state) {
