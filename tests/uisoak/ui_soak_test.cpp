@@ -524,19 +524,12 @@ TEST(WindowSoak, AThousandNewGamesKeepTwentySurfacesAndTheHeapFlat) {
     dlg.DestroyWindow();
 }
 
-}  // namespace
+// A list opened by a click takes clicks after the double-click interval; keep it short.
+class ShortDoubleClick : public ::testing::Environment {
+public:
+    void SetUp() override { QGuiApplication::styleHints()->setMouseDoubleClickInterval(10); }
+};
+[[maybe_unused]] ::testing::Environment* const kShortDoubleClick =
+    ::testing::AddGlobalTestEnvironment(new ShortDoubleClick);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform says so for every popup it cannot raise or grab; that is noise here.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& m) {
-        if (m.startsWith(QLatin1String("This plugin does not support"))) return;
-        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, m)));
-    });
-    QApplication app(argc, argv);
-    Apply3dControlsLook();
-    // A list opened by a click takes clicks after the double-click interval; keep it short.
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(10);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+}  // namespace
