@@ -27,18 +27,27 @@ CWnd::MessageBoxResponder& Responder() {
     return responder;
 }
 
-// A yes/no box cannot be dismissed without an answer: Esc does nothing there.
+// A yes/no box cannot be dismissed without an answer: Esc does nothing there, and neither does a
+// request to close it, from the desktop or anywhere else, until one of its buttons was pressed.
 class AnswerRequired : public QObject {
 public:
     using QObject::QObject;
+    void Answered() { m_answered = true; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return true;
+        if (event->type() == QEvent::Close && !m_answered) {
+            event->ignore();
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_answered = false;
 };
 
 }  // namespace
@@ -269,6 +278,8 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
         box.addButton(QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.installEventFilter(&answerRequired);
+        QObject::connect(&box, &QMessageBox::buttonClicked, &answerRequired,
+                         [&answerRequired] { answerRequired.Answered(); });
         box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                            ~Qt::WindowCloseButtonHint);
     } else {

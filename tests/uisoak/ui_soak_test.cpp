@@ -454,8 +454,13 @@ TEST(WindowSoak, ClosingThingsWhileABoxIsOpenEndsCleanly) {
              QTest::mouseClick(button(box, QMessageBox::No), Qt::LeftButton);
          },
          IDOK},
-        {"the desktop closes the question: that is a No", true,
-         [](SoakDlg&, QWidget* box) { box->windowHandle()->close(); }, IDOK},
+        {"the desktop's close does not dismiss the question; No ends the game", true,
+         [&](SoakDlg&, QWidget* box) {
+             box->windowHandle()->close();
+             EXPECT_TRUE(box->isVisible());
+             QTest::mouseClick(button(box, QMessageBox::No), Qt::LeftButton);
+         },
+         IDOK},
         {"minimised, restored and closed under About", false,
          [](SoakDlg& dlg, QWidget* box) {
              dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
