@@ -23,7 +23,7 @@ inline constexpr std::int32_t kBoardHeight = 600;
 inline constexpr std::int32_t kDestroyedDamage = 100;  // damage at which a ship is destroyed
 inline constexpr std::int32_t kRightLimit = 785;       // no click further right is ever a move
 inline constexpr std::int32_t kDestroyerRightLimit = 770;
-inline constexpr std::int32_t kCombatReach = 25;       // enemy within 24 px on both axes fights
+inline constexpr std::int32_t kCombatReach = 25;  // enemy within 24 px on both axes fights
 inline constexpr std::int32_t kRepairAmount = 10;
 
 inline constexpr GameRect kBlueBase{330, 0, 390, 60};
@@ -31,4 +31,6 @@ inline constexpr GameRect kRedBase{430, 530, 490, 590};
 inline constexpr GameRect kBlueRepair{1, 180, 64, 240};
 inline constexpr GameRect kRedRepair{730, 380, 794, 440};
 
-inline constexpr bool IsDestroyed(std::int32_t damage) { return damage >= kDestroyedDamage; }
+inline constexpr bool IsDestroyed(std::int32_t damage) {
+    return damage >= kDestroyedDamage;
+}

@@ -23,9 +23,12 @@ bool InReach(const CShip& enemy, std::int64_t x, std::int64_t y) {
 std::int32_t DefenceRating(const RosterRow& row, const CShip& defender, AttackMode mode) {
     const bool destroyer = IsDestroyer(row.type);
     switch (mode) {
-        case AttackMode::Heavy: return destroyer ? defender.lightRating : defender.heavyRating;
-        case AttackMode::Boarding: return defender.lightRating;
-        case AttackMode::Light: break;
+        case AttackMode::Heavy:
+            return destroyer ? defender.lightRating : defender.heavyRating;
+        case AttackMode::Boarding:
+            return defender.lightRating;
+        case AttackMode::Light:
+            break;
     }
     return destroyer ? defender.heavyRating : defender.lightRating;
 }
@@ -69,18 +72,17 @@ bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip
     if (attack <= defence) {
         // The defender wins; its damage is replaced by the attack's worth, not added to.
         const bool ignoreAttackerDamage = engaged->quirk == DamageQuirk::IgnoreAllDamage;
-        defender.damage = DamageFromScore(ignoreAttackerDamage ? Score(attackRating, mover, false)
-                                                               : attack);
+        defender.damage =
+            DamageFromScore(ignoreAttackerDamage ? Score(attackRating, mover, false) : attack);
         m_attackerDamage = kDestroyedDamage;
         return true;
     }
 
     if (mode == AttackMode::Boarding && IsDestroyer(engaged->type)) {
-        const std::int64_t troopAttack = std::int64_t{mover.troopExperience} + mover.troops +
-                                         mover.morale - mover.damage;
-        const std::int64_t troopDefence = std::int64_t{defender.troops} +
-                                          defender.troopExperience + defender.morale -
-                                          defender.damage;
+        const std::int64_t troopAttack =
+            std::int64_t{mover.troopExperience} + mover.troops + mover.morale - mover.damage;
+        const std::int64_t troopDefence = std::int64_t{defender.troops} + defender.troopExperience +
+                                          defender.morale - defender.damage;
         if (troopAttack > troopDefence) {
             defender.damage = kDestroyedDamage;
             // The survivors: no damage enters this count, and it can be zero or negative.

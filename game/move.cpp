@@ -34,8 +34,10 @@ GameRect CBattleGame::MovementSquare(const CShip& ship) {
 
 bool CBattleGame::InRepairZone(std::int32_t x, std::int32_t y, Side side) {
     switch (side) {
-        case Side::Blue: return kBlueRepair.StrictlyContains(x, y);
-        case Side::Red: return kRedRepair.StrictlyContains(x, y);
+        case Side::Blue:
+            return kBlueRepair.StrictlyContains(x, y);
+        case Side::Red:
+            return kRedRepair.StrictlyContains(x, y);
     }
     return false;
 }

@@ -9,6 +9,7 @@ using enum AttackMode;
 using enum DamageQuirk;
 
 // Blue in the order of its sorted list, then Red in the order of its list.
+// clang-format off
 constexpr std::array<RosterRow, kShipCount> kRoster{{
     // side index name kia type mode heavy light range x y exp morale troops troopExp takes quirk
     {Blue, 0, "Hammer", "Hammer (KIA)", Bomber, Light, 80, 60, 100, 50, 20, 70, 80, 0, 0, false, None},
@@ -44,22 +45,31 @@ constexpr std::array<RosterRow, kShipCount> kRoster{{
     {Red, 6, "ESS Nelson", "ESS Nelson (KIA)", Destroyer, Heavy, 90, 85, 90, 690, 480, 80, 80, 125,
      90, false, None},
 }};
+// clang-format on
 
 }  // namespace
 
 const char* TypeText(ShipType type) {
     switch (type) {
-        case Bomber: return "Bomber";
-        case Fighter: return "Fighter";
-        case LightFighter: return "Light fighter";
-        case Shuttle: return "Shuttle";
-        case Destroyer: return "Destroyer";
-        case BoardingCraft: return "Boarding craft";
+        case Bomber:
+            return "Bomber";
+        case Fighter:
+            return "Fighter";
+        case LightFighter:
+            return "Light fighter";
+        case Shuttle:
+            return "Shuttle";
+        case Destroyer:
+            return "Destroyer";
+        case BoardingCraft:
+            return "Boarding craft";
     }
     return "";
 }
 
-std::span<const RosterRow, kShipCount> Roster() { return kRoster; }
+std::span<const RosterRow, kShipCount> Roster() {
+    return kRoster;
+}
 
 std::span<const RosterRow> SideRoster(Side side) {
     if (side == Blue) return std::span<const RosterRow>(kRoster).first(kBlueShipCount);

@@ -12,14 +12,22 @@ enum class Side : std::uint8_t { Blue = 0, Red = 1 };
 // How a moving ship engages.
 enum class AttackMode : std::int32_t { Light = 0, Heavy = 1, Boarding = 2 };
 
-enum class ShipType : std::uint8_t { Bomber, Fighter, LightFighter, Shuttle, Destroyer, BoardingCraft };
+enum class ShipType : std::uint8_t {
+    Bomber,
+    Fighter,
+    LightFighter,
+    Shuttle,
+    Destroyer,
+    BoardingCraft
+};
 
 // Three defenders report a different damage amount from the usual one; see ResolveCombat.
 enum class DamageQuirk : std::uint8_t {
     None,
     LightRatingAlways,  // Hunter: the attacker's damage always uses Hunter's light rating
     IgnoreOwnDamage,    // Diamondcrunch: its own damage is not subtracted
-    IgnoreAllDamage,    // Longsword: neither its own nor, when it wins, the attacker's damage counts
+    // Longsword: neither its own damage nor, when it wins, the attacker's counts
+    IgnoreAllDamage,
 };
 
 // One roster row: everything about a ship that does not change during a game.
@@ -47,8 +55,12 @@ inline constexpr std::int32_t kBlueShipCount = 9;
 inline constexpr std::int32_t kRedShipCount = 7;
 inline constexpr std::int32_t kShipCount = kBlueShipCount + kRedShipCount;
 
-constexpr Side Enemy(Side side) { return side == Side::Blue ? Side::Red : Side::Blue; }
-constexpr bool IsValidSide(Side side) { return side == Side::Blue || side == Side::Red; }
+constexpr Side Enemy(Side side) {
+    return side == Side::Blue ? Side::Red : Side::Blue;
+}
+constexpr bool IsValidSide(Side side) {
+    return side == Side::Blue || side == Side::Red;
+}
 constexpr std::int32_t ShipCount(Side side) {
     return side == Side::Blue ? kBlueShipCount : kRedShipCount;
 }
@@ -58,9 +70,13 @@ const char* TypeText(ShipType type);
 constexpr bool IsLightTarget(ShipType t) {
     return t == ShipType::Bomber || t == ShipType::Fighter || t == ShipType::LightFighter;
 }
-constexpr bool IsDestroyer(ShipType t) { return t == ShipType::Destroyer; }
+constexpr bool IsDestroyer(ShipType t) {
+    return t == ShipType::Destroyer;
+}
 // Shuttles, boarding craft and destroyers carry troops.
-constexpr bool IsTroopCarrier(ShipType t) { return !IsLightTarget(t); }
+constexpr bool IsTroopCarrier(ShipType t) {
+    return !IsLightTarget(t);
+}
 
 // All sixteen rows, Blue in list order then Red in list order.
 std::span<const RosterRow, kShipCount> Roster();

@@ -16,10 +16,10 @@ public:
 
     bool operator==(const CShip&) const = default;
 
-    std::int32_t heavyRating = 0;      // attack rating against a heavy target
-    std::int32_t lightRating = 0;      // attack rating against a light target
-    std::int32_t moveRange = 0;        // half the side of the movement square, in pixels
-    std::int32_t x = 0;                // board position of the centre
+    std::int32_t heavyRating = 0;  // attack rating against a heavy target
+    std::int32_t lightRating = 0;  // attack rating against a light target
+    std::int32_t moveRange = 0;    // half the side of the movement square, in pixels
+    std::int32_t x = 0;            // board position of the centre
     std::int32_t y = 0;
     std::int32_t experience = 0;
     std::int32_t morale = 0;

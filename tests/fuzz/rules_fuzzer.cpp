@@ -15,7 +15,8 @@ public:
     std::uint32_t Next(std::uint32_t bound) override {
         std::uint32_t v = 0;
         // Just enough bytes for the bound, so short inputs still play many steps.
-        for (std::uint32_t range = 1; range < bound && range != 0; range <<= 8) v = (v << 8) | Byte();
+        for (std::uint32_t range = 1; range < bound && range != 0; range <<= 8)
+            v = (v << 8) | Byte();
         return v % bound;
     }
     std::uint32_t Raw() override {

@@ -136,11 +136,15 @@ private:
 
     Point RandomPoint() {
         switch (m_choices.Next(3)) {
-            case 0: return {static_cast<std::int32_t>(m_choices.Raw()), static_cast<std::int32_t>(m_choices.Raw())};
-            case 1: return {static_cast<std::int32_t>(m_choices.Next(1000)) - 100,
-                            static_cast<std::int32_t>(m_choices.Next(800)) - 100};
-            default: return {kRightLimit + 1 + static_cast<std::int32_t>(m_choices.Next(3)),
-                             static_cast<std::int32_t>(m_choices.Next(600))};
+            case 0:
+                return {static_cast<std::int32_t>(m_choices.Raw()),
+                        static_cast<std::int32_t>(m_choices.Raw())};
+            case 1:
+                return {static_cast<std::int32_t>(m_choices.Next(1000)) - 100,
+                        static_cast<std::int32_t>(m_choices.Next(800)) - 100};
+            default:
+                return {kRightLimit + 1 + static_cast<std::int32_t>(m_choices.Next(3)),
+                        static_cast<std::int32_t>(m_choices.Next(600))};
         }
     }
 
@@ -167,7 +171,9 @@ private:
             }
         } else {
             for (int a = 0; a < 2; ++a)
-                p[a] = lo[a] - 1 + static_cast<std::int64_t>(m_choices.Next(static_cast<std::uint32_t>(hi[a] - lo[a] + 3)));
+                p[a] = lo[a] - 1 +
+                       static_cast<std::int64_t>(
+                           m_choices.Next(static_cast<std::uint32_t>(hi[a] - lo[a] + 3)));
         }
         auto clampInt = [](std::int64_t v) {
             return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));

@@ -251,11 +251,15 @@ TEST(MainDialogModal, EveryWayOutEndsTheDialogWithoutAnotherWindow) {
     };
     const Case cases[] = {
         {"File > Exit",
-         [](CTestBattleDlg& d) { ChooseFromMenuBar(static_cast<QMenuBar*>(d.GetMenuBarWidget()), 0, 2); },
+         [](CTestBattleDlg& d) {
+             ChooseFromMenuBar(static_cast<QMenuBar*>(d.GetMenuBarWidget()), 0, 2);
+         },
          IDOK},
-        {"Enter", [](CTestBattleDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+        {"Enter",
+         [](CTestBattleDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
          IDOK},
-        {"Esc", [](CTestBattleDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+        {"Esc",
+         [](CTestBattleDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
          IDCANCEL},
         {"the close box", [](CTestBattleDlg& d) { d.GetQDialog()->close(); }, IDCANCEL},
     };
