@@ -20,18 +20,9 @@
 #include "platform/menu.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "support/active_modal.h"
 
 namespace {
-
-// The modal window now open, made active so that keys reach its focus widget.
-QWidget* ActiveModal() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal) {
-        modal->activateWindow();
-        (void)QTest::qWaitForWindowActive(modal);
-    }
-    return modal;
-}
 
 // The main dialog's template without the game: it records what reaches its handlers.
 class ProbeDlg : public CDialog {

@@ -23,6 +23,7 @@
 #include "platform/menu.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "support/active_modal.h"
 #include "support/dialog_driver.h"
 #include "ui/battle_dlg.h"
 
@@ -30,15 +31,6 @@ namespace {
 
 constexpr int kTroopControls[] = {IDC_TROOPS, IDC_TROOPS_LABEL, IDC_TROOP_EXPERIENCE,
                                   IDC_TROOP_EXPERIENCE_LABEL};
-
-QWidget* ActiveModal() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal) {
-        modal->activateWindow();
-        (void)QTest::qWaitForWindowActive(modal);
-    }
-    return modal;
-}
 
 // Opens a popup of the menu bar and clicks one of its entries, as a player does.
 void ChooseFromMenuBar(QMenuBar* bar, int popup, int entry) {
