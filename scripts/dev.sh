@@ -9,8 +9,13 @@ case "${1:-}" in
     *) echo "usage: $0 run|test|asan" >&2; exit 2 ;;
 esac
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-crosextra-carlito clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db)
+# Build and test tools, Qt (the platform plug-ins let the window open on a desktop), the dialog
+# font, clang for the fuzzer, and the validators of the installed tree and the package.
+packages=(cmake g++ make pkg-config
+    qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core fonts-crosextra-carlito
+    clang libclang-rt-14-dev
+    desktop-file-utils appstream lintian dpkg-dev file man-db)
 
 missing=()
 for p in "${packages[@]}"; do
