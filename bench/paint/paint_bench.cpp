@@ -118,14 +118,12 @@ void BM_BareQPainterBoard(benchmark::State& state) {
     }
 }
 
-// Our paint, the way a paint event reaches it: Qt sends the client area its paint event with the
-// painter redirected to the image, and OnPaint draws through CPaintDC. The window's erase of its
-// background before the paint is Qt's, not the board's, so it is left out here as it is from the
-// baseline; BM_WindowRepaint below shows the whole repaint with it.
-void BM_OnPaint(benchmark::State& state) {
+// The board's paint as a paint event brings it: Qt sends the client area its paint event with the
+// painter redirected to the image, and OnPaint draws through CPaintDC.
+void RenderBoard(benchmark::State& state, bool withErase) {
     Dialog d;
     QWidget* client = d.dlg.GetQWidget();
-    client->setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!withErase) client->setAttribute(Qt::WA_OpaquePaintEvent);
     QImage image = Target(client->size());
     const QRegion board(0, 0, kBoardWidth, kBoardHeight);
     client->render(&image, QPoint(), board, {});
@@ -135,17 +133,15 @@ void BM_OnPaint(benchmark::State& state) {
     }
 }
 
+// Our paint alone. The window's erase of its background before the paint is Qt's, not the
+// board's, so it is left out here as it is from the baseline.
+void BM_OnPaint(benchmark::State& state) {
+    RenderBoard(state, false);
+}
+
 // The board's whole repaint as the window does it: background erase, then OnPaint.
 void BM_WindowRepaint(benchmark::State& state) {
-    Dialog d;
-    QWidget* client = d.dlg.GetQWidget();
-    QImage image = Target(client->size());
-    const QRegion board(0, 0, kBoardWidth, kBoardHeight);
-    client->render(&image, QPoint(), board, {});
-    for (auto _ : state) {
-        client->render(&image, QPoint(), board, {});
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    RenderBoard(state, true);
 }
 
 BENCHMARK(BM_BareFill);
