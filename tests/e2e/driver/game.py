@@ -1,0 +1,299 @@
+"""The player's side of the end-to-end driver: starts the built game on a private desktop, finds
+its window and controls through the AT-SPI bus (as a screen reader does), gives it real keys and
+clicks through XTest, and reads the board from the screen.
+
+    with Desktop() as desktop:
+        game = Game(desktop)
+        game.start()
+        game.click_board(60, 40)
+        game.answer_box("Play again?", "Yes")
+"""
+
+import os
+import subprocess
+import time
+
+from desktop import Unavailable, wait_for
+
+try:
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+except (ImportError, ValueError) as error:  # reported when a test needs it
+    Atspi = None
+    _atspi_error = error
+
+# The board's coordinates are the client area's; the first ship of each side and where each
+# starts, for tests that need a ship to move.
+BOARD_SIZE = (800, 600)
+
+
+def _require_atspi():
+    if Atspi is None:
+        raise Unavailable(f"libatspi's Python binding is missing ({_atspi_error}): install "
+                          "python3-gi and gir1.2-atspi-2.0")
+
+
+def _states(accessible):
+    return accessible.get_state_set()
+
+
+def has_state(accessible, state):
+    return _states(accessible).contains(getattr(Atspi.StateType, state))
+
+
+def children(accessible):
+    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+
+
+def walk(accessible):
+    """Every accessible below `accessible`, depth first, itself included."""
+    stack = [accessible]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        yield node
+        try:
+            stack.extend(reversed(children(node)))
+        except Exception:  # an object that went away while we looked
+            continue
+
+
+def describe(accessible):
+    """role 'name' for messages."""
+    try:
+        return f"{accessible.get_role_name()} {accessible.get_name()!r}"
+    except Exception:
+        return "<gone>"
+
+
+def text_of(accessible):
+    """The text an object exposes through its Text interface, or None without one."""
+    try:
+        text = accessible.get_text_iface()
+    except Exception:
+        return None
+    if text is None:
+        return None
+    return text.get_text(0, text.get_character_count())
+
+
+def relation_targets(accessible, relation):
+    """The objects `accessible` is in the given relation to (LABELLED_BY, LABEL_FOR, ...)."""
+    kind = getattr(Atspi.RelationType, relation)
+    targets = []
+    for r in accessible.get_relation_set():
+        if r.get_relation_type() == kind:
+            targets.extend(r.get_target(i) for i in range(r.get_n_targets()))
+    return targets
+
+
+class Game:
+    """The built program on a desktop, as a player sees it."""
+
+    def __init__(self, desktop, exe=None):
+        self.desktop = desktop
+        self.exe = exe or os.environ.get("ORVANE_EXE")
+        if not self.exe or not os.access(self.exe, os.X_OK):
+            raise Unavailable(f"the game's program is not built: ORVANE_EXE={self.exe!r}")
+        self.process = None
+        self.app = None
+        self.window_id = None
+        self.stderr_path = os.path.join(desktop.home, "orvane.stderr")
+
+    # --- start, stop ---
+
+    def start(self, env=None, args=()):
+        _require_atspi()
+        self.stderr_file = open(self.stderr_path, "wb")
+        self.process = self.desktop.start([self.exe, *args], env=env,
+                                          stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+        self.app = wait_for(self._find_app, "the game on the accessibility bus")
+        wait_for(lambda: self.main_window() is not None and has_state(self.main_window(), "SHOWING"),
+                 "the main window to show")
+        self.window_id = wait_for(self._find_window, "the main window on the X server")
+        wait_for(lambda: self.focused() is not None, "the keyboard focus in the game")
+        return self
+
+    def _find_app(self):
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            if app is None:
+                continue
+            try:
+                if app.get_process_id() == self.process.pid:
+                    # Read everything live: the game's own change signals are not relied on.
+                    app.set_cache_mask(Atspi.Cache.NONE)
+                    return app
+            except Exception:
+                continue
+        if self.process.poll() is not None:
+            raise AssertionError(f"the game exited with status {self.process.returncode}: "
+                                 f"{self.stderr()}")
+        return None
+
+    def _find_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                              "--name", "^Orvane$"], env=self.desktop.env, capture_output=True,
+                             text=True, timeout=10).stdout.split()
+        return out[0] if out else None
+
+    def stderr(self):
+        try:
+            with open(self.stderr_path, "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    def exited(self, timeout=10.0):
+        """The exit status once the program has ended; fails if it goes on running."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the game is still running after {timeout:.0f} s")
+
+    # --- finding things ---
+
+    def windows(self):
+        """The game's top-level windows (the main window, a box, the About box)."""
+        return [w for w in children(self.app) if w is not None]
+
+    def main_window(self):
+        for w in self.windows():
+            if w.get_name() == "Orvane":
+                return w
+        return None
+
+    def window(self, title, timeout=10.0):
+        """Waits for the top-level window with this title to show, and returns it."""
+        def find():
+            for w in self.windows():
+                if w.get_name() == title and has_state(w, "SHOWING"):
+                    return w
+            return None
+        return wait_for(find, f"the window {title!r}", timeout)
+
+    def gone(self, title, timeout=10.0):
+        def absent():
+            return all(not (w.get_name() == title and has_state(w, "SHOWING"))
+                       for w in self.windows())
+        wait_for(absent, f"the window {title!r} to close", timeout)
+
+    def find(self, role, name=None, within=None):
+        """The first showing object of this role (and name) in the game; None if none."""
+        for root in ([within] if within else self.windows()):
+            for node in walk(root):
+                try:
+                    if node.get_role_name() != role:
+                        continue
+                    if name is not None and node.get_name() != name:
+                        continue
+                    return node
+                except Exception:
+                    continue
+        return None
+
+    def control(self, role, name, within=None):
+        node = wait_for(lambda: self.find(role, name, within), f"the {role} {name!r}")
+        return node
+
+    def labelled(self, role, label):
+        """The control of this role whose label (through the label relation) reads `label`."""
+        def find():
+            for node in walk(self.main_window()):
+                if node.get_role_name() != role:
+                    continue
+                for target in relation_targets(node, "LABELLED_BY"):
+                    if (target.get_name() or "").rstrip(":").strip() == label:
+                        return node
+            return None
+        return wait_for(find, f"the {role} labelled {label!r}")
+
+    def focused(self):
+        """The object that has the keyboard focus, or None."""
+        for w in self.windows():
+            if not has_state(w, "ACTIVE"):
+                continue
+            for node in walk(w):
+                try:
+                    if has_state(node, "FOCUSED"):
+                        return node
+                except Exception:
+                    continue
+        return None
+
+    def wait_focus(self, role, name=None, timeout=10.0):
+        """Waits until the keyboard focus is on the object of this role (and name)."""
+        def check():
+            node = self.focused()
+            if node is None or node.get_role_name() != role:
+                return None
+            if name is not None and node.get_name() != name:
+                return None
+            return node
+        try:
+            return wait_for(check, f"the focus on the {role} {name!r}", timeout)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
+
+    def extents(self, accessible):
+        e = accessible.get_extents(Atspi.CoordType.SCREEN)
+        return e.x, e.y, e.width, e.height
+
+    # --- the board ---
+
+    def board_origin(self):
+        """Screen position of the board's top-left pixel (the client area under the menu bar)."""
+        client = self.control("filler", None, self.main_window())
+        x, y, _, _ = self.extents(client)
+        return x, y
+
+    def click_board(self, x, y):
+        left, top = self.board_origin()
+        self.desktop.click(left + x, top + y)
+
+    def board(self):
+        """The board as it is on the screen: an Image of BOARD_SIZE."""
+        shot = self.desktop.screenshot()
+        left, top = self.board_origin()
+        width, height = BOARD_SIZE
+        rows = []
+        for y in range(top, top + height):
+            start = (y * shot.width + left) * 3
+            rows.append(shot.data[start:start + width * 3])
+        from desktop import Image
+        return Image(width, height, b"".join(rows))
+
+    # --- the controls a player uses ---
+
+    def click(self, accessible):
+        """A real click in the middle of an object."""
+        x, y, w, h = self.extents(accessible)
+        self.desktop.click(x + w // 2, y + h // 2)
+
+    def press(self, *keys):
+        self.desktop.key(*keys)
+
+    def answer_box(self, title, button, how="click"):
+        """Answers the modal box with this title: a click on its button, or a key (Return,
+        y, n, ...) given as `how`."""
+        box = self.window(title)
+        if how == "click":
+            self.click(self.control("push button", button, box))
+        else:
+            self.press(how)
+        self.gone(title)
+
+    def shown_ship(self, list_accessible):
+        """What a list shows: its selected child's name, as a reader finds it."""
+        for node in walk(list_accessible):
+            if node.get_role_name() == "list item" and has_state(node, "SELECTED"):
+                return node.get_name()
+        return None
+
+    def settle(self, seconds=0.2):
+        """Lets a repaint reach the screen before pixels are read (the only wait that is not on a
+        condition: a paint leaves nothing on the bus to wait for)."""
+        time.sleep(seconds)
