@@ -90,7 +90,8 @@ QImage Bitmap(int id) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Text is antialiased, so its ink over the black field is a shade of its colour.
+// Ink of a colour, for probes of where text lies; whether it is exactly its colour is a test of
+// its own.
 bool RedInk(QRgb p) {
     return qRed(p) > 0 && qGreen(p) == 0 && qBlue(p) == 0;
 }
@@ -488,7 +489,8 @@ TEST_F(Board, TextInkIsExactlyTheColourAskedFor) {
             Isolate(c.side, c.index, at.x(), at.y());
             dlg.Game().m_redToMove = c.redToMove;
             if (c.selected) dlg.List(c.side).SetCurSel(c.index);
-            const ShipLook& look = kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index];
+            const ShipLook& look =
+                kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index];
             const Ink ink = inkIn(Grab(dpr), NameArea(look, at), dpr, c.colour);
             EXPECT_GT(ink.exact, 0);
             EXPECT_EQ(ink.between, 0);
