@@ -87,12 +87,27 @@ BOOL CBrush::DeleteObject() {
     return TRUE;
 }
 
+QFont DefaultDCFont() {
+    // Words go straight onto the black board in signal colours, so they are drawn solid: no
+    // antialiasing, which would leave no pixel at the full colour and make thin letters dim, and
+    // full hinting, which snaps the stems to whole pixels and keeps the same advances at every
+    // scale (Qt drops hinting by default once the window is scaled), so a name covers the same
+    // stretch of board at scale 1 and 2. A bold face keeps solid letters legible at this size,
+    // and DejaVu's hinting is made for this kind of rendering; at 10 pixels "Longsword" still
+    // ends before the picture of "Tigershark" at the start.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    font.setWeight(QFont::Bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 CPreparedText::CPreparedText(const QString& text) : m_text(text) {}
 
 const CPreparedText::Rendering& CPreparedText::RenderingFor(const QPainter& painter,
-                                                            qreal pixelRatio,
+                                                            const QFont& font, qreal pixelRatio,
                                                             const QColor& colour) const {
-    const QFont& font = painter.font();
     // Point sizes turn into pixels at the window's resolution, which the image must share.
     QPaintDevice* device = painter.device();
     const int dpiX = device ? device->logicalDpiX() : 96;
@@ -103,6 +118,8 @@ const CPreparedText::Rendering& CPreparedText::RenderingFor(const QPainter& pain
                       font.weight(),
                       font.stretch(),
                       font.italic(),
+                      font.styleStrategy(),
+                      font.hintingPreference(),
                       dpiX,
                       dpiY};
     for (const Rendering& r : m_renderings)
@@ -133,13 +150,14 @@ const CPreparedText::Rendering& CPreparedText::RenderingFor(const QPainter& pain
     return m_renderings.back();
 }
 
-void CPreparedText::Draw(QPainter& painter, int x, int y, const QColor& colour) const {
+void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
+                         const QColor& colour) const {
     // The scale to device pixels, read off the painter: a painter redirected into an image of
     // another pixel ratio (a grab, a render) still reports the window as its device.
     const QTransform t = painter.deviceTransform();
     const qreal scale = std::hypot(t.m11(), t.m12());
     const qreal pixelRatio = scale > 0 ? scale : 1.0;
-    const Rendering& r = RenderingFor(painter, pixelRatio, colour);
+    const Rendering& r = RenderingFor(painter, font, pixelRatio, colour);
     painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
 
@@ -178,7 +196,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
 
 void CDC::AttachPainter(QPainter* painter) noexcept {
     m_painter = painter;
-    m_penCurrent = false;
+    m_textStateCurrent = false;
 }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, UINT rop) {
@@ -241,7 +259,7 @@ void CDC::FrameRect(const CRect& rect, CBrush* brush) {
 
 COLORREF CDC::SetTextColor(COLORREF color) {
     const COLORREF previous = m_textColor;
-    if (color != m_textColor) m_penCurrent = false;
+    if (color != m_textColor) m_textStateCurrent = false;
     m_textColor = color;
     return previous;
 }
@@ -252,16 +270,17 @@ int CDC::SetBkMode(int mode) {
     return previous;
 }
 
-void CDC::ApplyTextPen() {
-    if (m_penCurrent) return;
+void CDC::ApplyTextState() {
+    if (m_textStateCurrent) return;
     m_painter->setPen(ToQColor(m_textColor));
-    m_penCurrent = true;
+    m_painter->setFont(m_font);
+    m_textStateCurrent = true;
 }
 
 BOOL CDC::TextOut(int x, int y, const QString& text) {
     if (m_painter == nullptr) return FALSE;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
-    ApplyTextPen();
+    ApplyTextState();
     m_painter->drawText(QPointF(x, y + m_painter->fontMetrics().ascent()), text);
     return TRUE;
 }
@@ -269,7 +288,7 @@ BOOL CDC::TextOut(int x, int y, const QString& text) {
 BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
     if (m_painter == nullptr) return FALSE;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
-    text.Draw(*m_painter, x, y, ToQColor(m_textColor));
+    text.Draw(*m_painter, x, y, m_font, ToQColor(m_textColor));
     return TRUE;
 }
 

@@ -7,15 +7,17 @@
 // (transparent text only), TextOut (top-left at the point; plain or prepared text), DrawIcon,
 // CBitmap::LoadBitmap from the embedded pictures (:/res/bitmaps/<id>.bmp),
 // CBrush::CreateSolidBrush, CGdiObject::DeleteObject, GetSystemMetrics (the icon size only). Not
-// implemented: raster operations other than a plain copy, pens, fonts (the painter's font is used),
-// regions, palettes, mapping modes, opaque text backgrounds, selecting anything but a bitmap into a
-// DC.
+// implemented: raster operations other than a plain copy, pens, selecting a font (a DC writes in
+// its own default font, whatever the window's font), regions, palettes, mapping modes, opaque text
+// backgrounds, selecting anything but a bitmap into a DC.
 //
 // Pictures are never smoothed: at a device pixel ratio above 1 a sprite pixel becomes a block of
-// device pixels (nearest neighbour), while text is drawn at the device's own resolution.
+// device pixels (nearest neighbour), while text is drawn at the device's own resolution. Text is
+// never smoothed either: its letters are solid, every pixel of them exactly the text colour.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -73,6 +75,9 @@ private:
     bool m_valid = false;
 };
 
+// A DC's default font: what TextOut writes in until a font is selected (never, here).
+QFont DefaultDCFont();
+
 // A text laid out once and drawn many times: the board's words and names never change. The
 // first draw in a colour, font and pixel ratio renders the text into an image of its own; every
 // later draw is one image copy instead of a glyph-by-glyph layout and blend.
@@ -83,8 +88,8 @@ public:
 
     const QString& GetText() const noexcept { return m_text; }
 
-    // Draws with the text's top-left at (x, y), as TextOut does.
-    void Draw(QPainter& painter, int x, int y, const QColor& colour) const;
+    // Draws in `font` with the text's top-left at (x, y), as TextOut does.
+    void Draw(QPainter& painter, int x, int y, const QFont& font, const QColor& colour) const;
 
 private:
     // What of a font decides the look of a text; a plain record, so that no font object lives
@@ -96,6 +101,8 @@ private:
         int weight;
         int stretch;
         bool italic;
+        int strategy;  // solid or smoothed letters
+        int hinting;
         int dpiX;
         int dpiY;
         bool operator==(const FontKey&) const = default;
@@ -107,7 +114,7 @@ private:
         QImage image;
         QPoint offset;  // of the image from the text's top-left, in logical pixels
     };
-    const Rendering& RenderingFor(const QPainter& painter, qreal pixelRatio,
+    const Rendering& RenderingFor(const QPainter& painter, const QFont& font, qreal pixelRatio,
                                   const QColor& colour) const;
 
     QString m_text;
@@ -160,12 +167,13 @@ protected:
     QPainter* m_painter = nullptr;
 
 private:
-    void ApplyTextPen();
+    void ApplyTextState();
 
+    QFont m_font = DefaultDCFont();
     QPixmap m_picture;
     CBitmap* m_selected = nullptr;
     bool m_memory = false;
-    bool m_penCurrent = false;  // the painter's pen already has m_textColor
+    bool m_textStateCurrent = false;  // the painter already has m_textColor and m_font
     COLORREF m_textColor = RGB(0, 0, 0);
     int m_bkMode = OPAQUE;
 };

@@ -90,7 +90,8 @@ QImage Bitmap(int id) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Text is antialiased, so its ink over the black field is a shade of its colour.
+// Ink of a colour, for probes of where text lies; whether it is exactly its colour is a test of
+// its own.
 bool RedInk(QRgb p) {
     return qRed(p) > 0 && qGreen(p) == 0 && qBlue(p) == 0;
 }
@@ -440,6 +441,61 @@ TEST_F(Board, DoubleResolutionKeepsGeometryAndCrispSprites) {
                      a != image.pixel(x + 1, y + 1);
         }
     EXPECT_GT(split, 0);
+}
+
+// Letters are solid: every pixel of a word or name is either the field or exactly the colour the
+// board asks for, never a shade between, at either pixel ratio.
+TEST_F(Board, TextInkIsExactlyTheColourAskedFor) {
+    // The pixels of a logical rectangle at a pixel ratio: how many are the colour, how many are
+    // neither the colour nor the field.
+    struct Ink {
+        int exact = 0;
+        int between = 0;
+    };
+    const auto inkIn = [](const QImage& image, const QRect& logical, qreal dpr, QRgb colour) {
+        const QRect area(logical.topLeft() * dpr, logical.size() * dpr);
+        return Ink{CountIf(image, area, [colour](QRgb p) { return p == colour; }),
+                   CountIf(image, area, [colour](QRgb p) { return p != colour && p != kBlack; })};
+    };
+    struct Case {
+        const char* what;
+        Side side;
+        int index;
+        bool redToMove;
+        bool selected;
+        QRgb colour;
+    };
+    const Case ships[] = {
+        {"Longsword", Side::Blue, 1, false, false, kRed},
+        {"Longsword selected", Side::Blue, 1, false, true, kYellow},
+        {"Diamondcrunch", Side::Red, 3, true, false, kRed},
+        {"EBC Moscow selected", Side::Red, 4, true, true, kYellow},
+    };
+    const QRect words[] = {
+        {15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << dpr);
+        DestroyAll();
+        const QImage board = Grab(dpr);
+        for (const QRect& w : words) {
+            SCOPED_TRACE(testing::Message() << "word at " << w.x() << "," << w.y());
+            const Ink ink = inkIn(board, w, dpr, kRed);
+            EXPECT_GT(ink.exact, 0);
+            EXPECT_EQ(ink.between, 0);
+        }
+        for (const Case& c : ships) {
+            SCOPED_TRACE(c.what);
+            const QPoint at(400, 300);
+            Isolate(c.side, c.index, at.x(), at.y());
+            dlg.Game().m_redToMove = c.redToMove;
+            if (c.selected) dlg.List(c.side).SetCurSel(c.index);
+            const ShipLook& look =
+                kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index];
+            const Ink ink = inkIn(Grab(dpr), NameArea(look, at), dpr, c.colour);
+            EXPECT_GT(ink.exact, 0);
+            EXPECT_EQ(ink.between, 0);
+        }
+    }
 }
 
 TEST_F(Board, MinimisedWindowAlsoDrawsTheIconCentred) {

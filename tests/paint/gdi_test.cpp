@@ -212,8 +212,53 @@ TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_GE(ink.left(), int(10 * dpr));
         EXPECT_GE(ink.top(), int(12 * dpr));
-        EXPECT_LE(ink.top(), int((12 + QFontMetrics(QFont()).ascent() / 2) * dpr))
+        EXPECT_LE(ink.top(), int((12 + QFontMetrics(DefaultDCFont()).ascent() / 2) * dpr))
             << "hangs too low";
+    }
+}
+
+// A DC writes in its own font, whatever font the painter was left with, and its letters are solid:
+// every pixel is either the paper or exactly the text colour, plain or prepared, at ratios 1 and 2.
+TEST(TextOut, WritesSolidLettersInTheDCsOwnFont) {
+    const QString word = QStringLiteral("Repairs");
+    const CPreparedText prepared(word);
+    const QColor red(255, 0, 0);
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << dpr);
+        // What the DC's font gives, drawn by hand.
+        QImage expected = Paper(80, 30, dpr);
+        {
+            QPainter p(&expected);
+            p.setFont(DefaultDCFont());
+            p.setPen(red);
+            p.drawText(QPointF(5, 5 + p.fontMetrics().ascent()), word);
+        }
+        for (const bool viaPrepared : {false, true}) {
+            SCOPED_TRACE(viaPrepared ? "prepared" : "plain");
+            QImage image = Paper(80, 30, dpr);
+            {
+                Canvas canvas(image);
+                QFont smooth(QStringLiteral("DejaVu Serif"));  // antialiased, and unlike the DC's
+                smooth.setPixelSize(20);
+                canvas.painter.setFont(smooth);
+                canvas.dc.SetTextColor(RGB(255, 0, 0));
+                canvas.dc.SetBkMode(TRANSPARENT);
+                if (viaPrepared)
+                    canvas.dc.TextOut(5, 5, prepared);
+                else
+                    canvas.dc.TextOut(5, 5, word);
+            }
+            int ink = 0, between = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = At(image, x, y);
+                    ink += c == red;
+                    between += c != red && c != kPaper;
+                }
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(between, 0);
+            EXPECT_EQ(image, expected);
+        }
     }
 }
 
