@@ -111,7 +111,7 @@ TEST(DialogFont, ResolvesToCarlito) {
         ASSERT_TRUE(dlg.Made());
         // Carlito has the 6 x 13 pixel metrics of the geometry. Without the font package Qt
         // quietly falls back to a wider face, and labels are cut.
-        EXPECT_EQ(QFontInfo(dlg.Font()).family(), "Carlito");
+        EXPECT_EQ(QFontInfo(dlg.Font()).family().toStdString(), "Carlito");
     }
 }
 
