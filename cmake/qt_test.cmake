@@ -1,5 +1,6 @@
 # orvane_add_qt_test(NAME SOURCES ... LIBS ...): a GoogleTest program of the window, run under
-# Qt's offscreen platform with the shared test runner, and discovered by CTest.
+# Qt's offscreen platform with the shared test runner, and discovered by CTest with its folder's
+# name in front (tests/ui: "ui.<Suite>.<Test>"), so that `ctest -R '^ui\.'` runs one suite.
 include(GoogleTest)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
@@ -14,6 +15,7 @@ function(orvane_add_qt_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBS} orvane_qt_test_main orvane_warnings)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -95,10 +95,11 @@ struct StringEntry {
 constexpr StringEntry kStrings[] = {{IDS_ABOUTBOX, "&About Orvane..."}};
 
 // The version block. The fixed part comes first as key/value pairs too, so that one table
-// feeds both the program and the section that outside tools read.
+// feeds both the program and the section that outside tools read. The numbers are the project's
+// version, handed over by the build.
 constexpr VersionEntry kVersion[] = {
-    {"FILEVERSION", "1.0.0.1"},
-    {"PRODUCTVERSION", "1.0.0.1"},
+    {"FILEVERSION", ORVANE_VERSION},
+    {"PRODUCTVERSION", ORVANE_VERSION},
     {"FILEFLAGSMASK", "0x3F"},
     {"FILEFLAGS", "0x0"},
     {"FILEOS", "VOS__WINDOWS32"},
@@ -106,13 +107,13 @@ constexpr VersionEntry kVersion[] = {
     {"Translation", "0x0409 1200"},
     {"CompanyName", ""},
     {"FileDescription", "Orvane MFC Application"},
-    {"FileVersion", "1, 0, 0, 1"},
+    {"FileVersion", ORVANE_VERSION_TEXT},
     {"InternalName", "Orvane"},
     {"LegalCopyright", kLegalNotice},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "Orvane.EXE"},
     {"ProductName", "Orvane Application"},
-    {"ProductVersion", "1, 0, 0, 1"},
+    {"ProductVersion", ORVANE_VERSION_TEXT},
 };
 
 constexpr std::size_t Length(const char* s) {

@@ -66,6 +66,13 @@ const FightCase kFights[] = {
     {"light attack on a destroyer", kRanger, 0, -1, kDefender, 0, 78, 100, kUntouched, nullptr, 0},
     // A 250 < D 265 (light rating against Heavy).
     {"heavy attack on a destroyer", kNelson, 0, -1, kKatana, 0, 83, 100, kUntouched, nullptr, 0},
+    // A damaged ESS Nelson, where its two ratings part: Hammer's A 230 ties D 230 on the heavy
+    // rating (on the light one, 225, Hammer would win); Longsword's A 235 beats it and is worth
+    // 230 / 3, not 225 / 3.
+    {"light attack ties a damaged destroyer", kHammer, 0, -1, kNelson, 20, 76, 100, kUntouched,
+     nullptr, 0},
+    {"light attack beats a damaged destroyer", kLongsword, 0, -1, kNelson, 20, 100, 76, kUntouched,
+     "ESS Nelson (KIA)", 0},
     // Any other heavy target meets Heavy with its heavy rating: A 275 > D 265.
     {"heavy attack on a boarding craft", kKatana, 0, -1, kMoscow, 0, 100, 88, kUntouched,
      "EBC Moscow (KIA)", 5},
@@ -201,6 +208,15 @@ TEST_F(CombatTest, DestroyedMoverEngagesNobodyAndLeavesThePanel) {
     EXPECT_THAT(window.log, IsEmpty());
 }
 
+TEST_F(CombatTest, MoverAtDamage99StillFights) {
+    // Afloat until 100: A 111 (60 + 70 + 80 - 99) against D 260, so Ranger holds with 111 / 3.
+    Ship(kHammer).damage = 99;
+    Place(kRanger, kFightX, kFightY);
+    EXPECT_TRUE(Attack(kHammer));
+    EXPECT_EQ(Ship(kRanger).damage, 37);
+    EXPECT_EQ(game.m_attackerDamage, 100);
+}
+
 TEST_F(CombatTest, FirstAfloatEnemyInListOrderIsEngaged) {
     struct Case {
         const char* what;
@@ -213,6 +229,7 @@ TEST_F(CombatTest, FirstAfloatEnemyInListOrderIsEngaged) {
         {"red list order", kKatana, kRanger, kHunter, 0, kRanger, kHunter},
         {"blue list order", kNelson, kHammer, kLongsword, 0, kHammer, kLongsword},
         {"destroyed enemy skipped", kKatana, kRanger, kHunter, 100, kHunter, kRanger},
+        {"enemy at damage 99 still engaged", kKatana, kRanger, kHunter, 99, kRanger, kHunter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 # Draws the game's pixel art (sprites, About banner, icon) and writes the files the program embeds.
-"""Usage: python3 tools/art/make_art.py [--preview DIR]
+"""Usage: python3 tools/art/make_art.py [--out DIR] [--preview DIR]
 
-Writes res/bitmaps/<id>.bmp and res/icons/128_*.{bmp,png}. With --preview, also writes enlarged
-previews of every picture (read back from the written files) and composites on black into DIR.
+Writes res/bitmaps/<id>.bmp and res/icons/128_*.{bmp,png}; with --out, DIR/bitmaps/<id>.bmp and
+DIR/icons/128_*.{bmp,png} instead (the tests compare those with the committed files). With
+--preview, also writes enlarged previews of every picture (read back from the written files) and
+composites on black into DIR.
 
 Pure standard library on purpose: the committed files are the source the build embeds, and the
 generator only has to run on a developer's machine when the art changes.
@@ -12,6 +14,7 @@ Every picture is drawn with supersampling (each pixel averages SS x SS samples),
 from the upper left, then reduced to at most 256 colours with the background kept exact.
 """
 
+import argparse
 import math
 import os
 import struct
@@ -889,14 +892,22 @@ def preview(folder):
 
 
 def main(argv):
+    global BITMAPS, ICONS
+    parser = argparse.ArgumentParser(prog="make_art.py")
+    parser.add_argument("--out", metavar="DIR", help="write bitmaps/ and icons/ here, not in res/")
+    parser.add_argument("--preview", metavar="DIR", help="also write enlarged previews here")
+    args = parser.parse_args(argv[1:])
+    if args.out:
+        BITMAPS = os.path.join(args.out, "bitmaps")
+        ICONS = os.path.join(args.out, "icons")
     for number, draw in SPRITES.items():
         save_bitmap(os.path.join(BITMAPS, "%d.bmp" % number), draw())
     save_bitmap(os.path.join(BITMAPS, "145.bmp"), banner())
     save_icon(32)
     save_icon(16)
     save_icon(256, bmp=False)
-    if len(argv) > 2 and argv[1] == "--preview":
-        preview(argv[2])
+    if args.preview:
+        preview(args.preview)
 
 
 if __name__ == "__main__":
