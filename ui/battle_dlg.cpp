@@ -4,12 +4,12 @@
 
 #include <initializer_list>
 
-#include "app/about_dlg.h"
 #include "game/roster.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "ui/about_dlg.h"
 
 namespace {
 

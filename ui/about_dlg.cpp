@@ -1,5 +1,5 @@
 // CAboutDlg on dialog template 100.
-#include "app/about_dlg.h"
+#include "ui/about_dlg.h"
 
 #include "res/resource.h"
 
