@@ -20,6 +20,30 @@ public:
     CBattleGame& Game() noexcept { return m_game; }
     const CBattleGame& Game() const noexcept { return m_game; }
 
+    // Where a board item's picture, or a ship's name, goes from its anchor, and how much of a
+    // picture is copied, in board pixels.
+    struct Offset {
+        int dx;
+        int dy;
+    };
+    struct Extent {
+        int width;
+        int height;
+    };
+    // One ship on the board: the surface it is drawn from, the picture that surface holds, and
+    // where the painter copies it and writes the name, from the ship's position. The copy is not
+    // always the picture's size: the Red ships with 32-pixel pictures are copied 36 wide (black
+    // beyond), the Red destroyers one row short of theirs.
+    struct ShipSprite {
+        Side side;
+        std::int32_t index;
+        CDC CBattleDlg::*surface;
+        UINT bitmap;
+        Offset picture;  // top-left of the copy
+        Extent copy;
+        Offset name;  // top-left of the name
+    };
+
     // CWindowOps has an InvalidateRect of its own; the window's stays callable.
     using CWnd::InvalidateRect;
 
@@ -62,6 +86,10 @@ protected:
     CDC m_dcNightstalker;
     CDC m_dcLongsword;
     CDC m_dcHammer;
+
+    // Blue in Blue list order, then Red in Red list order: the order the ships' surfaces are
+    // loaded in, after the bases and repair stations, and the order the ships are drawn in.
+    static const ShipSprite kShipSprites[kShipCount];
 
     CBattleGame m_game;
 

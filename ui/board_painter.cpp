@@ -19,16 +19,6 @@ constexpr COLORREF kTextColour = RGB(255, 0, 0);
 constexpr COLORREF kFrameColour = RGB(255, 120, 0);
 constexpr COLORREF kSelectionColour = RGB(255, 255, 0);
 
-struct Offset {
-    int dx;
-    int dy;
-};
-
-struct Extent {
-    int width;
-    int height;
-};
-
 // A word on the board, with its top-left corner.
 struct Word {
     const char* text;
@@ -47,21 +37,10 @@ constexpr Word kWords[] = {
 struct StaticItem {
     CDC CBattleDlg::*surface;
     CPoint picture;
-    Extent size;
+    CBattleDlg::Extent size;
     GameRect frame;
     std::size_t firstWord;
     std::size_t wordCount;
-};
-
-// One ship on the board. The copied size is not always the picture's: the Red ships with 32-pixel
-// pictures are copied 36 wide (black beyond), and the Red destroyers one row short of theirs.
-struct ShipSprite {
-    Side side;
-    std::int32_t index;
-    CDC CBattleDlg::*surface;
-    Offset picture;  // top-left of the picture from the ship's position
-    Extent copy;
-    Offset name;  // top-left of the name from the ship's position
 };
 
 // A ship may have wandered anywhere in the int range; its picture and name stay where the sum
@@ -82,7 +61,7 @@ struct BoardTexts {
     std::array<CPreparedText, kShipCount> names;
 };
 
-const BoardTexts& PreparedTexts(std::span<const ShipSprite, kShipCount> ships) {
+const BoardTexts& PreparedTexts(std::span<const CBattleDlg::ShipSprite, kShipCount> ships) {
     static const BoardTexts texts = [ships] {
         BoardTexts t;
         for (std::size_t i = 0; i < t.words.size(); ++i)
@@ -107,26 +86,7 @@ void CBattleDlg::OnPaint() {
         {&CBattleDlg::m_dcBlueRepair, {20, 200}, {24, 20}, kBlueRepair, 0, 2},
         {&CBattleDlg::m_dcRedRepair, {750, 400}, {24, 20}, kRedRepair, 2, 2},
     };
-    // Blue in Blue list order, then Red in Red list order.
-    static constexpr ShipSprite kShips[kShipCount] = {
-        {Side::Blue, 0, &CBattleDlg::m_dcHammer, {-18, -13}, {36, 27}, {-25, 12}},
-        {Side::Blue, 1, &CBattleDlg::m_dcLongsword, {-18, -8}, {36, 17}, {-30, 7}},
-        {Side::Blue, 2, &CBattleDlg::m_dcNightstalker, {-18, -10}, {36, 20}, {-30, 10}},
-        {Side::Blue, 3, &CBattleDlg::m_dcTigershark, {-18, -8}, {36, 17}, {-25, 10}},
-        {Side::Blue, 4, &CBattleDlg::m_dcMontana, {-18, -8}, {36, 17}, {-40, 10}},
-        {Side::Blue, 5, &CBattleDlg::m_dcWashington, {-18, -8}, {36, 17}, {-60, 10}},
-        {Side::Blue, 6, &CBattleDlg::m_dcDefender, {-30, -10}, {60, 21}, {-55, 10}},
-        {Side::Blue, 7, &CBattleDlg::m_dcKatana, {-30, -10}, {60, 21}, {-45, 10}},
-        {Side::Blue, 8, &CBattleDlg::m_dcWolfpack, {-18, -8}, {36, 17}, {-28, 5}},
-        {Side::Red, 0, &CBattleDlg::m_dcRanger, {-18, -8}, {36, 17}, {-20, 5}},
-        {Side::Red, 1, &CBattleDlg::m_dcHunter, {-18, -8}, {36, 17}, {-20, 5}},
-        {Side::Red, 2, &CBattleDlg::m_dcFalcon, {-18, -8}, {36, 17}, {-25, 5}},
-        {Side::Red, 3, &CBattleDlg::m_dcDiamondcrunch, {-18, -8}, {36, 17}, {-45, 5}},
-        {Side::Red, 4, &CBattleDlg::m_dcMoscow, {-18, -8}, {36, 17}, {-45, 10}},
-        {Side::Red, 5, &CBattleDlg::m_dcBurke, {-30, -8}, {60, 25}, {-25, 10}},
-        {Side::Red, 6, &CBattleDlg::m_dcNelson, {-30, -8}, {60, 25}, {-25, 10}},
-    };
-    const BoardTexts& texts = PreparedTexts(kShips);
+    const BoardTexts& texts = PreparedTexts(kShipSprites);
 
     CPaintDC dc(this);
     CBrush frameBrush;
@@ -146,8 +106,9 @@ void CBattleDlg::OnPaint() {
             dc.TextOut(kWords[w].at.x, kWords[w].at.y, texts.words[w]);
     }
 
-    for (std::size_t i = 0; i < std::size(kShips); ++i) {
-        const ShipSprite& sprite = kShips[i];
+    // The ships in the order of their table: Blue in Blue list order, then Red in Red list order.
+    for (std::size_t i = 0; i < std::size(kShipSprites); ++i) {
+        const ShipSprite& sprite = kShipSprites[i];
         const CShip* ship = m_game.FindShip(sprite.side, sprite.index);
         if (ship == nullptr || IsDestroyed(ship->damage)) continue;
 
