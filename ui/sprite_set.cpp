@@ -6,7 +6,9 @@
 
 // The ships that share a type share a picture and a place for it, but each has its own surface
 // and its own place for its name.
+// clang-format off
 constexpr CBattleDlg::ShipSprite CBattleDlg::kShipSprites[kShipCount] = {
+    // side, list index, surface, picture, picture's top-left, copied size, name's top-left
     {Side::Blue, 0, &CBattleDlg::m_dcHammer, IDB_BLUE_BOMBER, {-18, -13}, {36, 27}, {-25, 12}},
     {Side::Blue, 1, &CBattleDlg::m_dcLongsword, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, {-30, 7}},
     {Side::Blue, 2, &CBattleDlg::m_dcNightstalker, IDB_BLUE_LIGHT_FIGHTER, {-18, -10}, {36, 20},
@@ -25,6 +27,7 @@ constexpr CBattleDlg::ShipSprite CBattleDlg::kShipSprites[kShipCount] = {
     {Side::Red, 5, &CBattleDlg::m_dcBurke, IDB_RED_DESTROYER, {-30, -8}, {60, 25}, {-25, 10}},
     {Side::Red, 6, &CBattleDlg::m_dcNelson, IDB_RED_DESTROYER, {-30, -8}, {60, 25}, {-25, 10}},
 };
+// clang-format on
 
 void CBattleDlg::BuildSpriteSet() {
     // The surfaces of the previous game go first, so that a new game never adds surfaces; the
@@ -70,7 +73,8 @@ void CBattleDlg::BuildSpriteSet() {
             // The surface keeps its share of the picture; the bitmap object is free for the next.
             bitmap.DeleteObject();
         };
-        for (const StaticSprite& sprite : kStaticSprites) load(this->*sprite.surface, sprite.bitmap);
+        for (const StaticSprite& sprite : kStaticSprites)
+            load(this->*sprite.surface, sprite.bitmap);
         for (const ShipSprite& sprite : kShipSprites) load(this->*sprite.surface, sprite.bitmap);
     }
 }

@@ -29,6 +29,7 @@ constexpr QRgb kUnpainted = 0xFF010203;  // what the grab starts from; nothing d
 // The dialog with its sprite surfaces and lists in reach of the probes.
 class ProbeDlg : public CBattleDlg {
 public:
+    using CBattleDlg::kShipSprites;
     using CBattleDlg::m_blueList;
     using CBattleDlg::m_dcBlueBase;
     using CBattleDlg::m_dcBlueRepair;
@@ -56,34 +57,11 @@ public:
     CShip& ShipAt(Side side, int index) { return *Game().FindShip(side, index); }
 };
 
-// Where the board puts each ship's picture and name, relative to its position.
-struct ShipLook {
-    Side side;
-    int index;
-    int bitmap;
-    QPoint picture;
-    QSize copy;
-    int nameDy;
-};
+using ShipSprite = CBattleDlg::ShipSprite;
 
-const ShipLook kLooks[] = {
-    {Side::Blue, 0, IDB_BLUE_BOMBER, {-18, -13}, {36, 27}, 12},
-    {Side::Blue, 1, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, 7},
-    {Side::Blue, 2, IDB_BLUE_LIGHT_FIGHTER, {-18, -10}, {36, 20}, 10},
-    {Side::Blue, 3, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, 10},
-    {Side::Blue, 4, IDB_BLUE_SHUTTLE, {-18, -8}, {36, 17}, 10},
-    {Side::Blue, 5, IDB_BLUE_SHUTTLE, {-18, -8}, {36, 17}, 10},
-    {Side::Blue, 6, IDB_BLUE_DESTROYER, {-30, -10}, {60, 21}, 10},
-    {Side::Blue, 7, IDB_BLUE_DESTROYER, {-30, -10}, {60, 21}, 10},
-    {Side::Blue, 8, IDB_BLUE_FIGHTER, {-18, -8}, {36, 17}, 5},
-    {Side::Red, 0, IDB_RED_FIGHTER, {-18, -8}, {36, 17}, 5},
-    {Side::Red, 1, IDB_RED_FIGHTER, {-18, -8}, {36, 17}, 5},
-    {Side::Red, 2, IDB_RED_LIGHT_FIGHTER, {-18, -8}, {36, 17}, 5},
-    {Side::Red, 3, IDB_RED_BOMBER, {-18, -8}, {36, 17}, 5},
-    {Side::Red, 4, IDB_RED_BOARDING_CRAFT, {-18, -8}, {36, 17}, 10},
-    {Side::Red, 5, IDB_RED_DESTROYER, {-30, -8}, {60, 25}, 10},
-    {Side::Red, 6, IDB_RED_DESTROYER, {-30, -8}, {60, 25}, 10},
-};
+const ShipSprite& SpriteOf(Side side, int index) {
+    return ProbeDlg::kShipSprites[side == Side::Blue ? index : kBlueShipCount + index];
+}
 
 QImage Bitmap(int id) {
     return QImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id))
@@ -120,9 +98,9 @@ QImage Field(const QImage& image) {
 }
 
 // Rows of a ship's name that no picture covers: its name, once the picture's copy has ended.
-QRect NameArea(const ShipLook& look, QPoint at) {
-    const int top = std::max(look.nameDy, look.picture.y() + look.copy.height());
-    return QRect(at.x() - 60, at.y() + top, 120, look.nameDy + 16 - top);
+QRect NameArea(const ShipSprite& sprite, QPoint at) {
+    const int top = std::max(sprite.name.dy, sprite.picture.dy + sprite.copy.height);
+    return QRect(at.x() - 60, at.y() + top, 120, sprite.name.dy + 16 - top);
 }
 
 class Board : public ::testing::Test {
@@ -161,13 +139,13 @@ protected:
 
 // The copy shows the picture, black beyond it; the name below covers the lower rows, so only
 // the rows above the name are compared.
-void ExpectPicture(const QImage& image, const ShipLook& look, QPoint at) {
-    const QImage picture = Bitmap(look.bitmap);
-    ASSERT_FALSE(picture.isNull()) << look.bitmap;
-    const QPoint origin = at + look.picture;
-    const int rows = std::min(look.copy.height(), look.nameDy - look.picture.y());
+void ExpectPicture(const QImage& image, const ShipSprite& sprite, QPoint at) {
+    const QImage picture = Bitmap(sprite.bitmap);
+    ASSERT_FALSE(picture.isNull()) << sprite.bitmap;
+    const QPoint origin = at + QPoint(sprite.picture.dx, sprite.picture.dy);
+    const int rows = std::min(sprite.copy.height, sprite.name.dy - sprite.picture.dy);
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < look.copy.width(); ++x) {
+        for (int x = 0; x < sprite.copy.width; ++x) {
             const QRgb want = picture.rect().contains(x, y) ? picture.pixel(x, y) : kBlack;
             ASSERT_EQ(image.pixel(origin.x() + x, origin.y() + y), want)
                 << "picture pixel " << x << "," << y;
@@ -175,7 +153,7 @@ void ExpectPicture(const QImage& image, const ShipLook& look, QPoint at) {
     // Nothing of the picture spills past the copied rectangle.
     for (int y = 0; y < rows; ++y) {
         ASSERT_EQ(image.pixel(origin.x() - 1, origin.y() + y), kBlack);
-        ASSERT_EQ(image.pixel(origin.x() + look.copy.width(), origin.y() + y), kBlack);
+        ASSERT_EQ(image.pixel(origin.x() + sprite.copy.width, origin.y() + y), kBlack);
     }
 }
 
@@ -234,16 +212,71 @@ TEST_F(Board, StaticPicturesAndWordsSitInTheirZones) {
 }
 
 TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
-    for (const ShipLook& look : kLooks) {
+    for (const ShipSprite& sprite : ProbeDlg::kShipSprites) {
         SCOPED_TRACE(testing::Message()
-                     << (look.side == Side::Blue ? "Blue " : "Red ") << look.index);
+                     << (sprite.side == Side::Blue ? "Blue " : "Red ") << sprite.index);
         const QPoint at(401, 303);
-        Isolate(look.side, look.index, at.x(), at.y());
+        Isolate(sprite.side, sprite.index, at.x(), at.y());
         const QImage image = Grab();
-        ExpectPicture(image, look, at);
+        ExpectPicture(image, sprite, at);
         // Its name is drawn below, in red while it is not selected.
-        EXPECT_GT(CountIf(image, NameArea(look, at), RedInk), 0);
-        EXPECT_EQ(CountIf(image, NameArea(look, at), YellowInk), 0);
+        EXPECT_GT(CountIf(image, NameArea(sprite, at), RedInk), 0);
+        EXPECT_EQ(CountIf(image, NameArea(sprite, at), YellowInk), 0);
+    }
+}
+
+// The copies that are not their picture's size, told by what they cover of Hammer drawn beneath
+// (its picture's background is not black): Falcon's 32 x 13 picture is copied 36 x 17, so black
+// covers Hammer up to x + 17 and no further; ESS Burke's 60 x 26 picture is copied 60 x 25, so
+// Hammer shows where the picture's last row would be.
+TEST_F(Board, CopiesLargerOrSmallerThanThePictureCoverExactlyTheirRectangle) {
+    struct Case {
+        const char* what;
+        Side side;
+        int index;
+        int bitmap;
+        QPoint at;
+        QPoint origin;  // the copy's top-left
+        QPoint hammerAt;
+        QRect covered;  // part of the copy over Hammer: the picture, black beyond it
+        QRect shows;    // Hammer's, next to the copy
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Falcon, 4 columns wider", Side::Red, 2, IDB_RED_LIGHT_FIGHTER, {400, 300}, {382, 292},
+         {410, 300}, {414, 292, 4, 13}, {418, 292, 3, 13}},
+        {"ESS Burke, a row shorter", Side::Red, 5, IDB_RED_DESTROYER, {400, 300}, {370, 292},
+         {380, 317}, {370, 316, 5, 1}, {370, 317, 5, 1}},
+    };
+    // clang-format on
+    const QImage hammer = Bitmap(IDB_BLUE_BOMBER);
+    const QPoint hammerOrigin(-18, -13);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Isolate(c.side, c.index, c.at.x(), c.at.y());
+        CShip& under = dlg.ShipAt(Side::Blue, 0);
+        under.damage = 0;
+        under.x = c.hammerAt.x();
+        under.y = c.hammerAt.y();
+        const QImage image = Grab();
+        const QImage picture = Bitmap(c.bitmap);
+        const auto copied = [&](QPoint p) {
+            const QPoint q = p - c.origin;
+            return picture.rect().contains(q) ? picture.pixel(q) : kBlack;
+        };
+        const auto beneath = [&](QPoint p) { return hammer.pixel(p - c.hammerAt - hammerOrigin); };
+        int telling = 0;  // pixels where a copy of the other size would look different
+        for (int y = c.covered.top(); y <= c.covered.bottom(); ++y)
+            for (int x = c.covered.left(); x <= c.covered.right(); ++x) {
+                ASSERT_EQ(image.pixel(x, y), copied({x, y})) << x << "," << y;
+                telling += copied({x, y}) != beneath({x, y});
+            }
+        for (int y = c.shows.top(); y <= c.shows.bottom(); ++y)
+            for (int x = c.shows.left(); x <= c.shows.right(); ++x) {
+                ASSERT_EQ(image.pixel(x, y), beneath({x, y})) << x << "," << y;
+                telling += copied({x, y}) != beneath({x, y});
+            }
+        EXPECT_GT(telling, 0);
     }
 }
 
@@ -294,8 +327,7 @@ TEST_F(Board, MovementSquareOnlyForTheSelectedShipOfTheSideToMove) {
 
         const int r = ship.moveRange;
         const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);  // (x - r, y - r, x + r, y + r)
-        const QRect name =
-            NameArea(kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index], at);
+        const QRect name = NameArea(SpriteOf(c.side, c.index), at);
         if (!c.square) {
             EXPECT_EQ(Count(image, kYellow, image.rect()), 0);
             EXPECT_EQ(CountIf(image, name, YellowInk), 0);
@@ -336,7 +368,7 @@ TEST_F(Board, DamageDecidesWhetherAShipIsDrawn) {
         dlg.m_blueList.SetCurSel(0);  // even the selected ship of the side to move
         const QImage image = Grab();
         if (c.drawn)
-            ExpectPicture(image, kLooks[0], at);
+            ExpectPicture(image, SpriteOf(Side::Blue, 0), at);
         else
             EXPECT_TRUE(Field(image) == empty) << "no picture, square or name";
     }
@@ -344,16 +376,16 @@ TEST_F(Board, DamageDecidesWhetherAShipIsDrawn) {
 
 TEST_F(Board, NothingIsClippedToTheField) {
     // Wolfpack near the right edge: its picture and its square run on beside the board.
-    const ShipLook& wolfpack = kLooks[8];
+    const ShipSprite& wolfpack = SpriteOf(Side::Blue, 8);
     const QPoint at(790, 300);
     CShip& ship = Isolate(Side::Blue, 8, at.x(), at.y());
     dlg.m_blueList.SetCurSel(8);
     const QImage image = Grab();
     const QImage picture = Bitmap(wolfpack.bitmap);
-    for (int x = kBoardWidth; x < at.x() + wolfpack.picture.x() + wolfpack.copy.width(); ++x)
+    for (int x = kBoardWidth; x < at.x() + wolfpack.picture.dx + wolfpack.copy.width; ++x)
         for (int y = 0; y < 3; ++y) {
-            const int px = x - (at.x() + wolfpack.picture.x());
-            ASSERT_EQ(image.pixel(x, at.y() + wolfpack.picture.y() + y), picture.pixel(px, y)) << x;
+            const int px = x - (at.x() + wolfpack.picture.dx);
+            ASSERT_EQ(image.pixel(x, at.y() + wolfpack.picture.dy + y), picture.pixel(px, y)) << x;
         }
     EXPECT_EQ(image.pixel(at.x() + ship.moveRange - 1, at.y()), kYellow);
 }
@@ -385,20 +417,16 @@ TEST_F(Board, NewGameRestoresTheStartBoard) {
 TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
     struct Surface {
         CDC* dc;
-        int bitmap;
+        UINT bitmap;
     };
-    const Surface surfaces[] = {
-        {&dlg.m_dcRedBase, IDB_RED_BASE},         {&dlg.m_dcBlueBase, IDB_BLUE_BASE},
-        {&dlg.m_dcRedRepair, IDB_RED_REPAIR},     {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
-        {&dlg.m_dcFalcon, IDB_RED_LIGHT_FIGHTER}, {&dlg.m_dcNelson, IDB_RED_DESTROYER},
-        {&dlg.m_dcBurke, IDB_RED_DESTROYER},      {&dlg.m_dcMoscow, IDB_RED_BOARDING_CRAFT},
-        {&dlg.m_dcDiamondcrunch, IDB_RED_BOMBER}, {&dlg.m_dcHunter, IDB_RED_FIGHTER},
-        {&dlg.m_dcRanger, IDB_RED_FIGHTER},       {&dlg.m_dcWashington, IDB_BLUE_SHUTTLE},
-        {&dlg.m_dcMontana, IDB_BLUE_SHUTTLE},     {&dlg.m_dcWolfpack, IDB_BLUE_FIGHTER},
-        {&dlg.m_dcKatana, IDB_BLUE_DESTROYER},    {&dlg.m_dcDefender, IDB_BLUE_DESTROYER},
-        {&dlg.m_dcTigershark, IDB_BLUE_FIGHTER},  {&dlg.m_dcNightstalker, IDB_BLUE_LIGHT_FIGHTER},
-        {&dlg.m_dcLongsword, IDB_BLUE_FIGHTER},   {&dlg.m_dcHammer, IDB_BLUE_BOMBER},
+    std::vector<Surface> surfaces = {
+        {&dlg.m_dcRedBase, IDB_RED_BASE},
+        {&dlg.m_dcBlueBase, IDB_BLUE_BASE},
+        {&dlg.m_dcRedRepair, IDB_RED_REPAIR},
+        {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
     };
+    for (const ShipSprite& sprite : ProbeDlg::kShipSprites)
+        surfaces.push_back({&(dlg.*sprite.surface), sprite.bitmap});
     // The fixture's dialog holds the only surfaces in the process.
     for (int game = 0; game < 4; ++game) {
         SCOPED_TRACE(game);
@@ -489,9 +517,8 @@ TEST_F(Board, TextInkIsExactlyTheColourAskedFor) {
             Isolate(c.side, c.index, at.x(), at.y());
             dlg.Game().m_redToMove = c.redToMove;
             if (c.selected) dlg.List(c.side).SetCurSel(c.index);
-            const ShipLook& look =
-                kLooks[c.side == Side::Blue ? c.index : kBlueShipCount + c.index];
-            const Ink ink = inkIn(Grab(dpr), NameArea(look, at), dpr, c.colour);
+            const Ink ink =
+                inkIn(Grab(dpr), NameArea(SpriteOf(c.side, c.index), at), dpr, c.colour);
             EXPECT_GT(ink.exact, 0);
             EXPECT_EQ(ink.between, 0);
         }
