@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -107,9 +108,28 @@ QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
 class DialogFrame : public QDialog {
 public:
     DialogFrame(CDialog& owner, QWidget* parent, Qt::WindowFlags flags)
-        : QDialog(parent, flags), m_owner(owner) {}
+        : QDialog(parent, flags), m_owner(owner) {
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { NoteFocus(now); });
+    }
 
     int defaultCommand = IDOK;
+
+    // The keyboard focus belongs to a control of the client area. The menu bar borrows it while
+    // the player walks the menus with the keys, and keeps it after the first Esc, with its title
+    // lit; a click on the client area ends that, as it ends menu mode, and the focus goes back
+    // to the control that had it before the click is handled, so that the click's handler finds
+    // the focus where the player left it.
+    void TakeBackFocus() {
+        QWidget* client = m_owner.m_widget;
+        QWidget* focus = focusWidget();
+        if (!client || (focus && client->isAncestorOf(focus))) return;
+        if (m_control && m_control->isEnabled() && m_control->isVisible()) {
+            m_control->setFocus(Qt::MouseFocusReason);
+        } else {
+            m_owner.FocusFirstTabStop();
+        }
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -156,7 +176,13 @@ protected:
     }
 
 private:
+    void NoteFocus(QWidget* now) {
+        QWidget* client = m_owner.m_widget;
+        if (now && client && client->isAncestorOf(now)) m_control = now;
+    }
+
     CDialog& m_owner;
+    QPointer<QWidget> m_control;  // the control that had the focus last
 };
 
 // The client area: board coordinates, painting and clicks.
@@ -188,6 +214,7 @@ private:
             return;
         }
         event->accept();
+        if (auto* frame = dynamic_cast<DialogFrame*>(window())) frame->TakeBackFocus();
         const QPointF p = event->position();
         m_owner.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
                             MakePointParam(static_cast<int>(std::floor(p.x())),

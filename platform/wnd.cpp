@@ -151,7 +151,9 @@ void CWnd::SetFocus() {
 }
 
 bool CWnd::HasFocus() const {
-    return m_widget && m_widget->hasFocus();
+    // Its window's focus widget, not hasFocus(): after a box or a menu Qt activates the window
+    // again only when the desktop says so, and until then no widget of it reports the focus.
+    return m_widget && m_widget->window()->focusWidget() == m_widget;
 }
 
 BOOL CWnd::ShowWindow(int command) {
