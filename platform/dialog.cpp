@@ -224,6 +224,10 @@ private:
     CDialog& m_owner;
 };
 
+void ReactivateOwner(QWidget* owner) {
+    if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
+}
+
 // --- data exchange ---
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
@@ -327,6 +331,11 @@ bool CDialog::MakeWindow(CWnd* parent) {
         });
         auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), frame);
         QObject::connect(shortcut, &QShortcut::activated, frame, [this] { ShowSystemMenu(); });
+        // Alt+F4 is the system menu's Close. Most desktops take it themselves and close the
+        // window as its close box does; where none does, the window hears it and closes itself.
+        auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), frame);
+        QObject::connect(close, &QShortcut::activated, frame,
+                         [this] { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
     }
 
     if (const res::MenuTemplate* menu = t->menu ? res::FindMenu(t->menu) : nullptr) {
@@ -510,7 +519,9 @@ int CDialog::DoModal() {
         const int exec = m_dialog->exec();
         result = m_ended ? m_result : exec;
     }
+    QWidget* owner = m_dialog->parentWidget();
     DestroyWidgets();
+    ReactivateOwner(owner);
     return result;
 }
 

@@ -53,6 +53,11 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 
+// Once a modal box has gone its owner is the active window again, as the dialog manager leaves
+// it, also where no window manager hands the activation on; the keyboard goes back to the
+// control that had it.
+void ReactivateOwner(QWidget* owner);
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);

@@ -288,6 +288,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
         box.addButton(QMessageBox::Ok);
     }
     box.exec();
+    ReactivateOwner(owner);
     if (type != MB_YESNO) return IDOK;
     return box.clickedButton() == yes ? IDYES : IDNO;
 }

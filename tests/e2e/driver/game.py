@@ -408,12 +408,20 @@ class Game:
 
     def close_box(self):
         """A click on the window manager's close button, at the right end of the title bar."""
-        left, top, right, _ = self.frame_extents()
-        x, y, width, _ = self.extents(self.main_window())
+        _, right, top, _ = self.frame_extents()
+        x, y, width, _ = self.geometry()
         self.desktop.click(x + width + right - max(10, top // 2), y - top // 2)
 
+    def geometry(self):
+        """The main window on the X server, its frame left out: x, y, width, height."""
+        out = subprocess.run(["xwininfo", "-id", str(self.window_id)], env=self.desktop.env,
+                             capture_output=True, text=True, timeout=10).stdout
+        values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                              "Width", "Height"))
+
     def frame_extents(self):
-        """The window manager's frame around the main window: left, top, right, bottom."""
+        """The window manager's frame around the main window: left, right, top, bottom."""
         out = subprocess.run(["xprop", "-id", str(self.window_id), "_NET_FRAME_EXTENTS"],
                              env=self.desktop.env, capture_output=True, text=True,
                              timeout=10).stdout
