@@ -224,6 +224,10 @@ private:
     CDialog& m_owner;
 };
 
+void TakeOwnersFont(QWidget* window) {
+    window->setAttribute(Qt::WA_WindowPropagation);
+}
+
 void ReactivateOwner(QWidget* owner) {
     if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
 }
@@ -313,7 +317,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
     auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
     m_dialog = frame;
     if (t->style & res::dlg::kSetFont) frame->setFont(DialogFont(t->fontFace, t->fontPoints));
-    frame->setAttribute(Qt::WA_WindowPropagation);  // menus and boxes get the dialog's font
+    TakeOwnersFont(frame);  // an owned dialog without a font of its own
     frame->setWindowTitle(QString::fromUtf8(t->caption));
 
     auto* layout = new QVBoxLayout(frame);
@@ -324,6 +328,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
     // The system menu: the standard entries, then whatever the program appends.
     if (t->style & res::dlg::kSysMenu) {
         auto* menu = new QMenu(frame);
+        TakeOwnersFont(menu);
         m_systemMenu = std::make_unique<CMenu>(menu);
         ResetSystemMenu();
         QObject::connect(menu, &QMenu::triggered, frame, [this](QAction* action) {
@@ -346,6 +351,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
         for (const res::MenuItemTemplate& item : menu->items) {
             if (!popup || std::string_view(popupName) != item.popup) {
                 popup = bar->addMenu(QString::fromUtf8(item.popup));
+                TakeOwnersFont(popup);
                 popupName = item.popup;
             }
             if (!item.text) {

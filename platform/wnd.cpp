@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +270,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     if (Responder()) return Responder()(CString(text), title, type);
 
     QMessageBox box(owner);
+    TakeOwnersFont(&box);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromUtf8(title.GetString()));
     box.setText(QString::fromUtf8(text ? text : ""));
@@ -287,6 +289,9 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     } else {
         box.addButton(QMessageBox::Ok);
     }
+    // The style gives standard buttons pictures; the buttons of a message box carry only their
+    // words.
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
     box.exec();
     ReactivateOwner(owner);
     if (type != MB_YESNO) return IDOK;

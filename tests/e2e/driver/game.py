@@ -412,10 +412,12 @@ class Game:
         x, y, width, _ = self.geometry()
         self.desktop.click(x + width + right - max(10, top // 2), y - top // 2)
 
-    def geometry(self):
-        """The main window on the X server, its frame left out: x, y, width, height."""
-        out = subprocess.run(["xwininfo", "-id", str(self.window_id)], env=self.desktop.env,
-                             capture_output=True, text=True, timeout=10).stdout
+    def geometry(self, window=None):
+        """Where an X window of the game is (the main window unless told), its frame left out:
+        x, y, width, height."""
+        out = subprocess.run(["xwininfo", "-id", str(window or self.window_id)],
+                             env=self.desktop.env, capture_output=True, text=True,
+                             timeout=10).stdout
         values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
         return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
                                               "Width", "Height"))
