@@ -199,7 +199,12 @@ class Desktop:
 
     def click(self, x, y, button=1):
         """A real pointer click at screen position (x, y)."""
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        # A synchronous move waits for the pointer to move, which it never does when it is there
+        # already (xdotool then gives up after 15 s).
+        where = dict(line.split("=", 1) for line in self.xdotool("getmouselocation",
+                                                                 "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (int(x), int(y)):
+            self.xdotool("mousemove", "--sync", int(x), int(y))
         self.xdotool("click", button)
 
     def screenshot(self):

@@ -408,7 +408,7 @@ class Game:
 
     def close_box(self):
         """A click on the window manager's close button, at the right end of the title bar."""
-        _, right, top, _ = self.frame_extents()
+        _, right, top, _ = wait_for(self.frame_extents, "the window manager's frame")
         x, y, width, _ = self.geometry()
         self.desktop.click(x + width + right - max(10, top // 2), y - top // 2)
 
