@@ -6,7 +6,9 @@ dialog's font, Carlito at 11 px with letters drawn 0.2 px closer, and each probe
 Qt's default font here (DejaVu Sans at 9 pt, 12 px) sets clearly wider. The bridge has no word on
 it: Qt exposes no text attributes for labels and menu entries."""
 
-from desktop import rendered_text
+import os
+
+from desktop import Unavailable, rendered_text
 
 DIALOG_FONT = ("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 11, -0.2)
 DEFAULT_FONT = ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12, 0.0)
@@ -14,6 +16,9 @@ TOLERANCE = 2  # pixels of ink width: rounding of the letters' places, a mnemoni
 
 
 def ink_width(text, font):
+    if not os.path.exists(font[0]):
+        raise Unavailable(f"{font[0]} is missing: install fonts-crosextra-carlito and "
+                          "fonts-dejavu-core (bash scripts/dev.sh test installs them)")
     image = rendered_text(text, *font)
     return image.ink(0, 0, image.width, image.height)[2]
 

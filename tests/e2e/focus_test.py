@@ -96,7 +96,7 @@ def test_the_about_box_closed_each_way_gives_the_keyboard_back(game):
     ways = [lambda box: game.click(game.control("push button", "OK", box)),
             lambda box: game.press("Return"),
             lambda box: game.press("Escape"),
-            lambda box: game.press("alt+F4")]  # the desktop's close, as its close box
+            lambda box: game.close_box("About Orvane")]
     hammer_moves(game)
     for index, close in enumerate(ways, start=1):
         game.click(game.control("menu item", "Help"))

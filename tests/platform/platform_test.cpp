@@ -284,6 +284,10 @@ TEST_F(DialogLayer, MenusAndBoxesAreInTheDialogsFont) {
     std::vector<QMenu*> menus{dlg.GetSystemMenu(FALSE)->GetQMenu()};
     for (QAction* popup : dlg.GetMenuBarWidget()->actions()) menus.push_back(popup->menu());
     for (QMenu* menu : menus) EXPECT_EQ(menu->font(), font) << menu->title().toStdString();
+    Fill({"Hammer"});
+    OpenBlueList();  // a list's popup takes its list's font
+    EXPECT_EQ(BlueWidget()->view()->font(), font);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     QTimer::singleShot(0, dlg.GetQDialog(), [&] {
         auto* box = qobject_cast<QMessageBox*>(ActiveModal());

@@ -406,11 +406,24 @@ class Game:
             return "Iconic" in out
         wait_for(iconic, "the window to be minimised", timeout)
 
-    def close_box(self):
-        """A click on the window manager's close button, at the right end of the title bar."""
-        _, right, top, _ = wait_for(self.frame_extents, "the window manager's frame")
-        x, y, width, _ = self.geometry()
+    def close_box(self, title="Orvane"):
+        """A click on the window manager's close button of the game's window with this title, at
+        the right end of its title bar."""
+        window = self.x_window(title)
+        _, right, top, _ = wait_for(lambda: self.frame_extents(window),
+                                    "the window manager's frame")
+        x, y, width, _ = self.geometry(window)
         self.desktop.click(x + width + right - max(10, top // 2), y - top // 2)
+
+    def x_window(self, title):
+        """The X window of the game's top-level window with this title, once it shows."""
+        def find():
+            out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  str(self.process.pid), "--name", f"^{title}$"],
+                                 env=self.desktop.env, capture_output=True, text=True,
+                                 timeout=10).stdout.split()
+            return out[0] if out else None
+        return wait_for(find, f"the window {title!r} on the X server")
 
     def geometry(self, window=None):
         """Where an X window of the game is (the main window unless told), its frame left out:
@@ -422,9 +435,10 @@ class Game:
         return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
                                               "Width", "Height"))
 
-    def frame_extents(self):
-        """The window manager's frame around the main window: left, right, top, bottom."""
-        out = subprocess.run(["xprop", "-id", str(self.window_id), "_NET_FRAME_EXTENTS"],
+    def frame_extents(self, window=None):
+        """The window manager's frame around an X window of the game (the main window unless
+        told): left, right, top, bottom."""
+        out = subprocess.run(["xprop", "-id", str(window or self.window_id), "_NET_FRAME_EXTENTS"],
                              env=self.desktop.env, capture_output=True, text=True,
                              timeout=10).stdout
         if "=" not in out:
