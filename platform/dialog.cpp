@@ -214,7 +214,7 @@ private:
             return;
         }
         event->accept();
-        if (auto* frame = dynamic_cast<DialogFrame*>(window())) frame->TakeBackFocus();
+        static_cast<DialogFrame*>(m_owner.m_dialog)->TakeBackFocus();
         const QPointF p = event->position();
         m_owner.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
                             MakePointParam(static_cast<int>(std::floor(p.x())),
