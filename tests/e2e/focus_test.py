@@ -41,6 +41,14 @@ def test_yes_by_y_leaves_the_keyboard_on_the_red_list(game):
     yes_to_play_again(game, "y")
 
 
+def test_yes_leaves_the_keyboard_on_the_red_list_where_no_window_manager_hands_it_back(game):
+    yes_to_play_again(game, "Return")
+
+
+test_yes_leaves_the_keyboard_on_the_red_list_where_no_window_manager_hands_it_back.desktop_options = {
+    "window_manager": False}
+
+
 # --- the menus ---
 
 def test_a_menu_closed_with_esc_gives_the_keyboard_back(game):
