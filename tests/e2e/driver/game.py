@@ -370,14 +370,19 @@ class Game:
 
     def popups(self):
         """The X windows of the game's popups on the screen (menus, an open list): every window
-        of the game that shows, but its top-level ones. Popups are not all on the accessibility
-        bus: the bridge lists none as a top-level window, and a menu only under its menu item."""
+        of the game that shows, but its top-level ones and tooltips. Popups are not all on the
+        accessibility bus: the bridge lists none as a top-level window, and a menu only under its
+        menu item."""
         def search(*conditions):
             return subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                    str(self.process.pid), *conditions], env=self.desktop.env,
                                   capture_output=True, text=True, timeout=10).stdout.split()
+        def tooltip(window):  # the system menu button's, for a pointer left on it
+            return "TOOLTIP" in subprocess.run(
+                ["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.desktop.env,
+                capture_output=True, text=True, timeout=10).stdout
         named = search("--name", ".")
-        return [w for w in search("--class", "") if w not in named]
+        return [w for w in search("--class", "") if w not in named and not tooltip(w)]
 
     def wait_popup(self, timeout=10.0):
         """Waits until a popup of the game shows (a menu opened), and returns its X window."""
