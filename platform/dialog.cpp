@@ -109,9 +109,11 @@ class DialogFrame : public QDialog {
 public:
     DialogFrame(CDialog& owner, QWidget* parent, Qt::WindowFlags flags)
         : QDialog(parent, flags), m_owner(owner) {
-        QObject::connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget*, QWidget* now) { NoteFocus(now); });
+        m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                        [this](QWidget*, QWidget* now) { NoteFocus(now); });
     }
+    // The children go after this part of the frame, and their focus with them.
+    ~DialogFrame() override { QObject::disconnect(m_focusWatch); }
 
     int defaultCommand = IDOK;
 
@@ -183,6 +185,7 @@ private:
 
     CDialog& m_owner;
     QPointer<QWidget> m_control;  // the control that had the focus last
+    QMetaObject::Connection m_focusWatch;
 };
 
 // The client area: board coordinates, painting and clicks.
