@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -107,9 +108,30 @@ QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
 class DialogFrame : public QDialog {
 public:
     DialogFrame(CDialog& owner, QWidget* parent, Qt::WindowFlags flags)
-        : QDialog(parent, flags), m_owner(owner) {}
+        : QDialog(parent, flags), m_owner(owner) {
+        m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                        [this](QWidget*, QWidget* now) { NoteFocus(now); });
+    }
+    // The children go after this part of the frame, and their focus with them.
+    ~DialogFrame() override { QObject::disconnect(m_focusWatch); }
 
     int defaultCommand = IDOK;
+
+    // The keyboard focus belongs to a control of the client area. The menu bar borrows it while
+    // the player walks the menus with the keys, and keeps it after the first Esc, with its title
+    // lit; a click on the client area ends that, as it ends menu mode, and the focus goes back
+    // to the control that had it before the click is handled, so that the click's handler finds
+    // the focus where the player left it.
+    void TakeBackFocus() {
+        QWidget* client = m_owner.m_widget;
+        QWidget* focus = focusWidget();
+        if (!client || (focus && client->isAncestorOf(focus))) return;
+        if (m_control && m_control->isEnabled() && m_control->isVisible()) {
+            m_control->setFocus(Qt::MouseFocusReason);
+        } else {
+            m_owner.FocusFirstTabStop();
+        }
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -156,7 +178,14 @@ protected:
     }
 
 private:
+    void NoteFocus(QWidget* now) {
+        QWidget* client = m_owner.m_widget;
+        if (now && client && client->isAncestorOf(now)) m_control = now;
+    }
+
     CDialog& m_owner;
+    QPointer<QWidget> m_control;  // the control that had the focus last
+    QMetaObject::Connection m_focusWatch;
 };
 
 // The client area: board coordinates, painting and clicks.
@@ -188,6 +217,7 @@ private:
             return;
         }
         event->accept();
+        static_cast<DialogFrame*>(m_owner.m_dialog)->TakeBackFocus();
         const QPointF p = event->position();
         m_owner.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
                             MakePointParam(static_cast<int>(std::floor(p.x())),
@@ -196,6 +226,14 @@ private:
 
     CDialog& m_owner;
 };
+
+void TakeOwnersFont(QWidget* window) {
+    window->setAttribute(Qt::WA_WindowPropagation);
+}
+
+void ReactivateOwner(QWidget* owner) {
+    if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
+}
 
 // --- data exchange ---
 
@@ -282,7 +320,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
     auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
     m_dialog = frame;
     if (t->style & res::dlg::kSetFont) frame->setFont(DialogFont(t->fontFace, t->fontPoints));
-    frame->setAttribute(Qt::WA_WindowPropagation);  // menus and boxes get the dialog's font
+    TakeOwnersFont(frame);  // an owned dialog without a font of its own
     frame->setWindowTitle(QString::fromUtf8(t->caption));
 
     auto* layout = new QVBoxLayout(frame);
@@ -293,6 +331,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
     // The system menu: the standard entries, then whatever the program appends.
     if (t->style & res::dlg::kSysMenu) {
         auto* menu = new QMenu(frame);
+        TakeOwnersFont(menu);
         m_systemMenu = std::make_unique<CMenu>(menu);
         ResetSystemMenu();
         QObject::connect(menu, &QMenu::triggered, frame, [this](QAction* action) {
@@ -300,6 +339,11 @@ bool CDialog::MakeWindow(CWnd* parent) {
         });
         auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), frame);
         QObject::connect(shortcut, &QShortcut::activated, frame, [this] { ShowSystemMenu(); });
+        // Alt+F4 is the system menu's Close. Most desktops take it themselves and close the
+        // window as its close box does; where none does, the window hears it and closes itself.
+        auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), frame);
+        QObject::connect(close, &QShortcut::activated, frame,
+                         [this] { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
     }
 
     if (const res::MenuTemplate* menu = t->menu ? res::FindMenu(t->menu) : nullptr) {
@@ -310,6 +354,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
         for (const res::MenuItemTemplate& item : menu->items) {
             if (!popup || std::string_view(popupName) != item.popup) {
                 popup = bar->addMenu(QString::fromUtf8(item.popup));
+                TakeOwnersFont(popup);
                 popupName = item.popup;
             }
             if (!item.text) {
@@ -483,7 +528,9 @@ int CDialog::DoModal() {
         const int exec = m_dialog->exec();
         result = m_ended ? m_result : exec;
     }
+    QWidget* owner = m_dialog->parentWidget();
     DestroyWidgets();
+    ReactivateOwner(owner);
     return result;
 }
 

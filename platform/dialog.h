@@ -7,8 +7,10 @@
 // members to the controls), OnOK (reads the controls back, then ends with IDOK), OnCancel,
 // EndDialog (the dialog closes once the running handler has returned), the message map entries
 // IDOK -> OnOK and IDCANCEL -> OnCancel, Enter -> IDOK and Esc -> IDCANCEL while no drop-down
-// list is open, the close box -> SC_CLOSE -> IDCANCEL, the menu bar of the template's menu, the
-// system menu (an icon button at the left of the menu bar, and Alt+Space), GetDlgItem,
+// list is open, the close box and Alt+F4 -> SC_CLOSE -> IDCANCEL, the menu bar of the template's
+// menu, the system menu (an icon button at the left of the menu bar, and Alt+Space), a click on
+// the client area taking the keyboard focus back from the menu bar, menus and owned boxes in the
+// dialog's font, the owner activated again when a modal dialog ends, GetDlgItem,
 // SendDlgItemMessage; a control that a label of the template names gets that label as its
 // screen-reader name (without the closing colon) and label relation; CDataExchange,
 // DDX_Control, DDX_Text (int and CString); the test seam Create()/DestroyWindow() that makes
@@ -52,6 +54,15 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // Decimal text of an int; reading fails on anything but an optionally signed decimal number.
 void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
+
+// A popup or a box owned by a dialog is drawn in the dialog's font. Qt hands a window's font on
+// to the windows it owns only when they ask for it; otherwise they take Qt's default font.
+void TakeOwnersFont(QWidget* window);
+
+// Once a modal box has gone its owner is the active window again, as the dialog manager leaves
+// it, also where no window manager hands the activation on; the keyboard goes back to the
+// control that had it.
+void ReactivateOwner(QWidget* owner);
 
 class CDialog : public CWnd {
 public:

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,7 +152,9 @@ void CWnd::SetFocus() {
 }
 
 bool CWnd::HasFocus() const {
-    return m_widget && m_widget->hasFocus();
+    // Its window's focus widget, not hasFocus(): after a box or a menu Qt activates the window
+    // again only when the desktop says so, and until then no widget of it reports the focus.
+    return m_widget && m_widget->window()->focusWidget() == m_widget;
 }
 
 BOOL CWnd::ShowWindow(int command) {
@@ -267,6 +270,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     if (Responder()) return Responder()(CString(text), title, type);
 
     QMessageBox box(owner);
+    TakeOwnersFont(&box);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromUtf8(title.GetString()));
     box.setText(QString::fromUtf8(text ? text : ""));
@@ -285,7 +289,11 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     } else {
         box.addButton(QMessageBox::Ok);
     }
+    // The style gives standard buttons pictures; the buttons of a message box carry only their
+    // words.
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
     box.exec();
+    ReactivateOwner(owner);
     if (type != MB_YESNO) return IDOK;
     return box.clickedButton() == yes ? IDYES : IDNO;
 }

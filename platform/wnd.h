@@ -48,7 +48,8 @@ public:
     // Returns nonzero when the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
-    // Gives this window the keyboard focus; HasFocus tells whether it has it.
+    // Gives this window the keyboard focus; HasFocus tells whether it has it, or gets it back as
+    // soon as its top-level window is active again (after a box or a menu).
     void SetFocus();
     bool HasFocus() const;
     // Returns nonzero when the window was visible before.

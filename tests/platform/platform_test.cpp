@@ -1,10 +1,13 @@
 // The dialog layer's semantics that the game relies on, driven by real Qt mouse and key events.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -245,13 +248,56 @@ TEST_F(DialogLayer, MessagesFollowTheMapThenTheBaseMapsThenDefault) {
     EXPECT_EQ(dlg.GetResult(), IDOK);
 }
 
-TEST_F(DialogLayer, TheCloseBoxAndCloseFromTheSystemMenuAreCancel) {
+TEST_F(DialogLayer, TheCloseBoxCloseFromTheSystemMenuAndAltF4AreCancel) {
     dlg.GetQDialog()->close();
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
 
     Recreate();
     dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);  // the low bits are the system's
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+
+    // Where the desktop leaves Alt+F4 to the window.
+    Recreate();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+}
+
+TEST_F(DialogLayer, AClickOnTheClientAreaTakesTheFocusBackFromTheMenuBar) {
+    Fill({"Hammer", "Longsword"});
+    dlg.blue.GetQWidget()->setFocus();
+    // Alt+F opens File; Esc closes it and leaves the menu bar lit, with the keyboard focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.GetMenuBarWidget());
+
+    QTest::mouseClick(dlg.GetQWidget(), Qt::LeftButton, {}, QPoint(120, 45));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget());
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"click 1 120,45"}));
+}
+
+TEST_F(DialogLayer, MenusAndBoxesAreInTheDialogsFont) {
+    const QFont font = dlg.GetQDialog()->font();
+    ASSERT_EQ(font.family(), "Carlito");
+    ASSERT_EQ(font.pixelSize(), 11);
+    std::vector<QMenu*> menus{dlg.GetSystemMenu(FALSE)->GetQMenu()};
+    for (QAction* popup : dlg.GetMenuBarWidget()->actions()) menus.push_back(popup->menu());
+    for (QMenu* menu : menus) EXPECT_EQ(menu->font(), font) << menu->title().toStdString();
+    Fill({"Hammer"});
+    OpenBlueList();  // a list's popup takes its list's font
+    EXPECT_EQ(BlueWidget()->view()->font(), font);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QTimer::singleShot(0, dlg.GetQDialog(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(ActiveModal());
+        ASSERT_NE(box, nullptr);
+        for (QWidget* w : box->findChildren<QWidget*>()) EXPECT_EQ(w->font(), font);
+        // The buttons carry their words only.
+        for (QAbstractButton* button : box->buttons()) EXPECT_TRUE(button->icon().isNull());
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.MessageBox("Blue wins! Play again?", "Play again?", MB_YESNO), IDNO);
 }
 
 TEST_F(DialogLayer, MenuBarCommandsAndSystemMenuEntriesReachTheWindow) {

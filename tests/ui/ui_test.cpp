@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -197,23 +199,17 @@ TEST_F(MainDialog, FileNewAfterKillsStartsAfreshWithOneAboutEntry) {
 TEST_F(MainDialog, AWinAsksToPlayAgainAndStartsOverOrEnds) {
     struct Case {
         Side winner;
-        int answer;
+        QMessageBox::StandardButton answer;
         const char* text;
     };
     const Case cases[] = {
-        {Side::Blue, IDYES, "Blue wins! Play again?"},
-        {Side::Red, IDYES, "Red wins! Play again?"},
-        {Side::Blue, IDNO, "Blue wins! Play again?"},
+        {Side::Blue, QMessageBox::Yes, "Blue wins! Play again?"},
+        {Side::Red, QMessageBox::Yes, "Red wins! Play again?"},
+        {Side::Blue, QMessageBox::No, "Blue wins! Play again?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         dlg.OnFileNew();
-        std::vector<std::string> asked;
-        CWnd::SetMessageBoxResponder([&](const CString& text, const CString& caption, UINT type) {
-            asked.push_back(std::string(text) + "|" + std::string(caption));
-            EXPECT_EQ(type, MB_YESNO);
-            return c.answer;
-        });
         if (c.winner == Side::Red) PassTurn(Side::Blue);
         // Next to the enemy base, with nobody in reach there.
         CShip& ship = dlg.Ship(c.winner, 0);
@@ -221,13 +217,26 @@ TEST_F(MainDialog, AWinAsksToPlayAgainAndStartsOverOrEnds) {
         const int goalY = c.winner == Side::Blue ? 560 : 30;
         ship.x = goalX;
         ship.y = goalY + (c.winner == Side::Blue ? -50 : 50);
+
+        QStringList asked;
+        AnswerNextBox(dlg.GetQDialog(), c.answer, [&](QMessageBox& box) {
+            asked << box.windowTitle() + "|" + box.text();
+            asked << box.button(QMessageBox::Yes)->text() + "|" + box.button(QMessageBox::No)->text();
+            // The box is modal: a click on the board meanwhile, though a legal move (out of the
+            // base) for the winner still to move, reaches nobody.
+            QTest::mouseClick(dlg.GetQDialog()->windowHandle(), Qt::LeftButton, {},
+                              dlg.GetQWidget()->mapTo(dlg.GetQDialog(), QPoint(goalX + 35, goalY)));
+            asked << QStringLiteral("winner at %1,%2").arg(ship.x).arg(ship.y);
+        });
         ClickBoard(goalX, goalY);
 
-        EXPECT_EQ(asked, (std::vector<std::string>{std::string(c.text) + "|Play again?"}));
-        if (c.answer == IDYES) {
-            // The new game opens with the losing side to move.
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("Play again?|") + c.text, "&Yes|&No",
+                                      QStringLiteral("winner at %1,%2").arg(goalX).arg(goalY)}));
+        if (c.answer == QMessageBox::Yes) {
+            // The new game opens with the losing side to move, and the keyboard is on its list.
             ExpectNewGame(Enemy(c.winner));
             EXPECT_FALSE(dlg.HasEnded());
+            EXPECT_EQ(dlg.GetQDialog()->focusWidget(), dlg.List(Enemy(c.winner)).GetQWidget());
         } else {
             EXPECT_TRUE(dlg.HasEnded());
             EXPECT_EQ(dlg.GetResult(), IDOK);

@@ -6,6 +6,7 @@ Nothing here knows the game; see game.py for the player's side of the driver.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -198,7 +199,12 @@ class Desktop:
 
     def click(self, x, y, button=1):
         """A real pointer click at screen position (x, y)."""
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        # A synchronous move waits for the pointer to move, which it never does when it is there
+        # already (xdotool then gives up after 15 s).
+        where = dict(line.split("=", 1) for line in self.xdotool("getmouselocation",
+                                                                 "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (int(x), int(y)):
+            self.xdotool("mousemove", "--sync", int(x), int(y))
         self.xdotool("click", button)
 
     def screenshot(self):
@@ -209,6 +215,23 @@ class Desktop:
         if result.returncode != 0:
             raise AssertionError(f"screen grab failed: {result.stderr.decode(errors='replace')}")
         return Image(self.width, self.height, result.stdout)
+
+
+def rendered_text(text, font_file, pixels, spacing=0.0):
+    """`text` as FreeType sets it in this font file at `pixels` per em, with `spacing` pixels more
+    between letters, black on white (drawn by ImageMagick): an Image, the reference for the ink
+    that a text takes in that font."""
+    convert = need("convert", "imagemagick")
+    result = subprocess.run([convert, "-background", "white", "-fill", "black", "-font", font_file,
+                             "-density", "72", "-pointsize", str(pixels), "-kerning", str(spacing),
+                             f"label:{text}", "-bordercolor", "white", "-border", "4",
+                             "-depth", "8", "ppm:-"], capture_output=True, timeout=30)
+    if result.returncode != 0:
+        raise AssertionError(f"rendering {text!r} failed: {result.stderr.decode(errors='replace')}")
+    # A binary PPM: "P6", width, height and maximum, each after white space, then the pixels.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", result.stdout)
+    width, height = int(header.group(1)), int(header.group(2))
+    return Image(width, height, result.stdout[header.end():header.end() + width * height * 3])
 
 
 class Image:
@@ -234,6 +257,54 @@ class Image:
                 i = row + x * 3
                 colours.add(tuple(self.data[i:i + 3]))
         return colours
+
+    def ink(self, left, top, width, height, gap=None, threshold=96):
+        """Where the rectangle's ink is: the extent (left, top, width, height) of the pixels that
+        stand out from its most common colour, its background, by more than `threshold` summed
+        over the three channels. With `gap`, only the first run of ink from the left, which ends
+        at `gap` columns of background (a menu entry's shortcut stands apart from its text).
+        None when nothing stands out."""
+        pixels = {}
+        counts = {}
+        for y in range(max(0, top), min(self.height, top + height)):
+            for x in range(max(0, left), min(self.width, left + width)):
+                colour = self.pixel(x, y)
+                pixels[x, y] = colour
+                counts[colour] = counts.get(colour, 0) + 1
+        if not counts:
+            return None
+        background = max(counts, key=counts.get)
+        inked = {p for p, c in pixels.items()
+                 if sum(abs(a - b) for a, b in zip(c, background)) > threshold}
+        if not inked:
+            return None
+        columns = sorted({x for x, _ in inked})
+        if gap is not None:
+            run = [columns[0]]
+            for x in columns[1:]:
+                if x - run[-1] > gap:
+                    break
+                run.append(x)
+            inked = {(x, y) for x, y in inked if run[0] <= x <= run[-1]}
+            columns = run
+        rows = sorted({y for _, y in inked})
+        return columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+
+    def ink_lines(self, left, top, width, height, min_height=4):
+        """The lines of text in a rectangle, top to bottom: the bands of rows with ink, parted by
+        rows of background; bands thinner than `min_height` (a separator) are left out. Each as
+        (left, top, width, height) of the band across the whole rectangle."""
+        lines = []
+        start = None
+        for y in range(top, top + height + 1):
+            inked = y < top + height and self.ink(left, y, width, 1) is not None
+            if inked and start is None:
+                start = y
+            elif not inked and start is not None:
+                if y - start >= min_height:
+                    lines.append((left, start, width, y - start))
+                start = None
+        return lines
 
     def save_png(self, path):
         """Writes the image as a PNG (for a person to look at what a test saw)."""

@@ -28,6 +28,23 @@ except (ImportError, ValueError) as error:  # reported when a test needs it
 # starts, for tests that need a ship to move.
 BOARD_SIZE = (800, 600)
 
+# Each fleet's list is found by its label; the ships in list order, each with where it starts and
+# how far it moves (half the side of its movement square).
+FLEET_LABELS = {"Blue": "United America", "Red": "Europe"}
+SHIPS = {
+    "Blue": [("Hammer", 50, 20, 100), ("Longsword", 95, 140, 125), ("Nightstalker", 121, 50, 135),
+             ("Tigershark", 150, 150, 125), ("UESC Montana", 130, 100, 100),
+             ("UESC Washington", 180, 32, 100), ("UESS Defender", 35, 110, 90),
+             ("UESS Katana", 25, 170, 90), ("Wolfpack", 25, 73, 125)],
+    "Red": [("Ranger", 635, 560, 120), ("Hunter", 765, 500, 120), ("Falcon", 755, 570, 135),
+            ("Diamondcrunch", 730, 530, 110), ("EBC Moscow", 690, 565, 100),
+            ("ESS Burke", 650, 515, 90), ("ESS Nelson", 690, 480, 90)],
+}
+# The shortest way to a win: Nightstalker (Blue entry 2) reaches the inside of the Red base in
+# four moves, each to a corner of its square and never within fighting reach of a Red ship.
+BLUE_WIN_ROUTE = [(256, 185), (391, 320), (460, 455), (460, 560)]
+SELECTION_YELLOW = (255, 255, 0)
+
 
 def _require_atspi():
     if Atspi is None:
@@ -88,6 +105,20 @@ def relation_targets(accessible, relation):
         if r.get_relation_type() == kind:
             targets.extend(r.get_target(i) for i in range(r.get_n_targets()))
     return targets
+
+
+def square_shown(board, x, y, reach):
+    """Whether the board frames the movement square around (x, y) in the selection yellow: most
+    of its visible border is yellow (names drawn over it hide a little)."""
+    left, top, right, bottom = x - reach, y - reach, x + reach - 1, y + reach - 1
+    width, height = BOARD_SIZE
+    edge = set()
+    for ex in range(max(0, left), min(width, right + 1)):
+        edge.update((ex, ey) for ey in (top, bottom) if 0 <= ey < height)
+    for ey in range(max(0, top), min(height, bottom + 1)):
+        edge.update((ex, ey) for ex in (left, right) if 0 <= ex < width)
+    yellow = sum(board.pixel(px, py) == SELECTION_YELLOW for px, py in edge)
+    return len(edge) > 0 and yellow >= 0.7 * len(edge)
 
 
 class Game:
@@ -292,6 +323,136 @@ class Game:
             if node.get_role_name() == "list item" and has_state(node, "SELECTED"):
                 return node.get_name()
         return None
+
+    # --- the turn, the fleets' lists and the keyboard ---
+
+    def fleet_list(self, side):
+        """The list of a fleet ("Blue" or "Red"), found by its label."""
+        return self.labelled("combo box", FLEET_LABELS[side])
+
+    def wait_turn(self, side, timeout=10.0):
+        """Waits until `side` is to move: its list enabled, the other one's not."""
+        other = "Red" if side == "Blue" else "Blue"
+        wait_for(lambda: has_state(self.fleet_list(side), "ENABLED")
+                 and not has_state(self.fleet_list(other), "ENABLED"), f"{side} to move", timeout)
+
+    def wait_focus_on(self, accessible, what, timeout=10.0):
+        """Waits until the keyboard focus is on this very object (`what` names it in a failure)."""
+        def check():
+            node = self.focused()
+            return node is not None and node.path == accessible.path
+        try:
+            wait_for(check, f"the focus on {what}", timeout)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
+
+    def wait_chosen(self, side, index, timeout=10.0):
+        """Waits until the board frames the movement square of that side's ship `index` standing
+        where it starts: the ship is the chosen one of the side to move."""
+        name, x, y, reach = SHIPS[side][index]
+        wait_for(lambda: square_shown(self.board(), x, y, reach),
+                 f"the board to frame the square of {name}", timeout)
+
+    def play_to_blue_win(self):
+        """Blue's Nightstalker flies into the Red base, Red's Ranger standing still in between;
+        returns the "Play again?" box that the win brings up."""
+        self.wait_focus_on(self.fleet_list("Blue"), "the Blue list")
+        self.press("Down", "Down")
+        self.wait_chosen("Blue", 2)
+        _, ranger_x, ranger_y, _ = SHIPS["Red"][0]
+        for step, (x, y) in enumerate(BLUE_WIN_ROUTE):
+            self.click_board(x, y)
+            if step + 1 < len(BLUE_WIN_ROUTE):
+                self.wait_turn("Red")
+                self.click_board(ranger_x, ranger_y)  # a move of length zero passes the turn
+                self.wait_turn("Blue")
+        return self.window("Play again?")
+
+    def popups(self):
+        """The X windows of the game's popups on the screen (menus, an open list): every window
+        of the game that shows, but its top-level ones and tooltips. Popups are not all on the
+        accessibility bus: the bridge lists none as a top-level window, and a menu only under its
+        menu item."""
+        def search(*conditions):
+            return subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                   str(self.process.pid), *conditions], env=self.desktop.env,
+                                  capture_output=True, text=True, timeout=10).stdout.split()
+        def tooltip(window):  # the system menu button's, for a pointer left on it
+            return "TOOLTIP" in subprocess.run(
+                ["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.desktop.env,
+                capture_output=True, text=True, timeout=10).stdout
+        named = search("--name", ".")
+        return [w for w in search("--class", "") if w not in named and not tooltip(w)]
+
+    def wait_popup(self, timeout=10.0):
+        """Waits until a popup of the game shows (a menu opened), and returns its X window."""
+        return wait_for(lambda: (self.popups() or [None])[0], "a popup menu to open", timeout)
+
+    def wait_no_popup(self, timeout=10.0):
+        wait_for(lambda: not self.popups(), "the popups to close", timeout)
+
+    def open_system_menu(self):
+        """Clicks the system menu's button at the left end of the menu bar; returns the menu."""
+        # The button is no menu item, and the bridge shows only a menu bar's items: it is the
+        # space before the first of them.
+        bar = self.control("menu bar", None, self.main_window())
+        bar_x, bar_y, _, bar_height = self.extents(bar)
+        first_x = self.extents(self.control("menu item", "File", bar))[0]
+        self.desktop.click((bar_x + first_x) // 2, bar_y + bar_height // 2)
+        return self.wait_popup()
+
+    # --- the desktop's side of the window ---
+
+    def wait_minimised(self, timeout=10.0):
+        def iconic():
+            out = subprocess.run(["xprop", "-id", str(self.window_id), "WM_STATE"],
+                                 env=self.desktop.env, capture_output=True, text=True,
+                                 timeout=10).stdout
+            return "Iconic" in out
+        wait_for(iconic, "the window to be minimised", timeout)
+
+    def close_box(self, title="Orvane"):
+        """A click on the window manager's close button of the game's window with this title, at
+        the right end of its title bar."""
+        window = self.x_window(title)
+        _, right, top, _ = wait_for(lambda: self.frame_extents(window),
+                                    "the window manager's frame")
+        x, y, width, _ = self.geometry(window)
+        self.desktop.click(x + width + right - max(10, top // 2), y - top // 2)
+
+    def x_window(self, title):
+        """The X window of the game's top-level window with this title, once it shows."""
+        def find():
+            out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  str(self.process.pid), "--name", f"^{title}$"],
+                                 env=self.desktop.env, capture_output=True, text=True,
+                                 timeout=10).stdout.split()
+            return out[0] if out else None
+        return wait_for(find, f"the window {title!r} on the X server")
+
+    def geometry(self, window=None):
+        """Where an X window of the game is (the main window unless told), its frame left out:
+        x, y, width, height."""
+        out = subprocess.run(["xwininfo", "-id", str(window or self.window_id)],
+                             env=self.desktop.env, capture_output=True, text=True,
+                             timeout=10).stdout
+        values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                              "Width", "Height"))
+
+    def frame_extents(self, window=None):
+        """The window manager's frame around an X window of the game (the main window unless
+        told): left, right, top, bottom."""
+        out = subprocess.run(["xprop", "-id", str(window or self.window_id), "_NET_FRAME_EXTENTS"],
+                             env=self.desktop.env, capture_output=True, text=True,
+                             timeout=10).stdout
+        if "=" not in out:
+            raise AssertionError(f"the window has no frame of a window manager: {out.strip()}")
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+
+    def restore(self):
+        """Brings the minimised window back, as a click on its task-bar button does."""
+        self.desktop.xdotool("windowactivate", "--sync", self.window_id)
 
     def settle(self, seconds=0.2):
         """Lets a repaint reach the screen before pixels are read (the only wait that is not on a
