@@ -130,6 +130,7 @@ class Game:
         if not self.exe or not os.access(self.exe, os.X_OK):
             raise Unavailable(f"the game's program is not built: ORVANE_EXE={self.exe!r}")
         self.process = None
+        self.scale = 1.0
         self.app = None
         self.window_id = None
         self.stderr_path = os.path.join(desktop.home, "orvane.stderr")
@@ -138,6 +139,8 @@ class Game:
 
     def start(self, env=None, args=()):
         _require_atspi()
+        # Qt's bridge reports positions in the window's logical pixels; the screen has device ones.
+        self.scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
         self.stderr_file = open(self.stderr_path, "wb")
         self.process = self.desktop.start([self.exe, *args], env=env,
                                           stdout=subprocess.DEVNULL, stderr=self.stderr_file)
@@ -270,8 +273,9 @@ class Game:
             raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
 
     def extents(self, accessible):
+        """Where an object is on the screen, in the screen's own pixels."""
         e = accessible.get_extents(Atspi.CoordType.SCREEN)
-        return e.x, e.y, e.width, e.height
+        return tuple(round(v * self.scale) for v in (e.x, e.y, e.width, e.height))
 
     # --- the board ---
 
@@ -283,13 +287,14 @@ class Game:
 
     def click_board(self, x, y):
         left, top = self.board_origin()
-        self.desktop.click(left + x, top + y)
+        self.desktop.click(left + round(x * self.scale), top + round(y * self.scale))
 
-    def board(self):
-        """The board as it is on the screen: an Image of BOARD_SIZE."""
+    def board(self, scale=1):
+        """The board as it is on the screen: an Image of BOARD_SIZE times the screen's scale (the
+        window's device pixels, as QT_SCALE_FACTOR gave them)."""
         shot = self.desktop.screenshot()
         left, top = self.board_origin()
-        width, height = BOARD_SIZE
+        width, height = (n * scale for n in BOARD_SIZE)
         rows = []
         for y in range(top, top + height):
             start = (y * shot.width + left) * 3
