@@ -4,6 +4,11 @@
 #include "platform/winapp.h"
 
 int main(int argc, char** argv) {
+    // A desktop matches a window to its menu entry, and so to its icon, by the desktop id: the
+    // Wayland app_id is taken from the desktop file name, the X window class from the
+    // application name. Both must be known before the first window exists.
+    QCoreApplication::setApplicationName(QStringLiteral(ORVANE_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QApplication qt(argc, argv);
     CWinApp* app = AfxGetApp();
     if (!app) return 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -354,3 +356,36 @@ TEST(DialogLayerModal, AnUnknownTemplateMakesNoWindow) {
 }
 
 }  // namespace
+
+// The program's icon offers its two pictures exactly; any other size is sampled from the nearest
+// larger picture, so pixel art keeps its hard edges and its colours. (Compared premultiplied, the
+// form every pixmap holds.)
+TEST(ProgramIcon, HoldsItsTwoPicturesAndSamplesOtherSizes) {
+    const auto art = [](int size) {
+        return ReadResourceImage(QStringLiteral(":/res/icons/128_%1.png").arg(size), "png")
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const HICON icon = LoadIcon(IDR_MAINFRAME);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+    for (int size : {16, 32}) {
+        ASSERT_FALSE(art(size).isNull()) << size;
+        EXPECT_EQ(icon->pixmap(QSize(size, size))
+                      .toImage()
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  art(size))
+            << size;
+    }
+
+    std::set<QRgb> artColours;
+    const QImage art32 = art(32);
+    for (int y = 0; y < art32.height(); ++y)
+        for (int x = 0; x < art32.width(); ++x) artColours.insert(art32.pixel(x, y));
+    const QImage shown =
+        icon->pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(shown.size(), QSize(22, 22));
+    int foreign = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) foreign += !artColours.count(shown.pixel(x, y));
+    EXPECT_EQ(foreign, 0) << "the 22 px picture was smoothed";
+}
