@@ -1,5 +1,7 @@
 // The program's entry point: the Qt application, then the application object's InitInstance.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/winapp.h"
 
@@ -16,5 +18,13 @@ int main(int argc, char** argv) {
     // is no message loop of the application's own, only its exit processing.
     const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
     app->m_pMainWnd = nullptr;
+    // Qt 6.4's Wayland client now and then deadlocks tearing down its connection: one of its
+    // event threads stops while a read prepared for it is still pending, and the other then
+    // waits for that read for ever, and Qt for that thread. The windows are gone and the exit
+    // processing has run, so the program ends here and leaves the connection to the system.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
