@@ -29,6 +29,7 @@
 #include "platform/controls.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
+#include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/templates.h"
 
@@ -316,6 +317,11 @@ bool CDialog::MakeWindow(CWnd* parent) {
     if (t->style & res::dlg::kSysMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t->style & res::dlg::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    // Where the desktop draws no title bar, the window carries the layer's own, with the
+    // template's caption and buttons, instead of Qt's.
+    // (Qt keeps its own frame for a frameless window that still asks for any title-bar hint.)
+    const bool ownTitleBar = (t->style & res::dlg::kCaption) && OwnTitleBars();
+    if (ownTitleBar) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
     auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
     m_dialog = frame;
     if (t->style & res::dlg::kSetFont) frame->setFont(DialogFont(t->fontFace, t->fontPoints));
@@ -370,7 +376,28 @@ bool CDialog::MakeWindow(CWnd* parent) {
             QObject::connect(button, &QToolButton::clicked, frame, [this] { ShowSystemMenu(); });
             bar->setCornerWidget(button, Qt::TopLeftCorner);
         }
-        layout->setMenuBar(bar);
+    }
+    if (ownTitleBar) {
+        const bool sysMenu = m_systemMenu != nullptr;
+        auto* titleBar = new TitleBar(
+            frame, {(t->style & res::dlg::kMinimizeBox) != 0, sysMenu},
+            [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
+            sysMenu ? std::function<void(QPoint)>(
+                          [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
+                    : nullptr);
+        m_titleBar = titleBar;
+        QWidget* head = titleBar;
+        if (m_menuBar) {
+            head = new QWidget(frame);
+            auto* stack = new QVBoxLayout(head);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(0);
+            stack->addWidget(titleBar);
+            stack->addWidget(m_menuBar);
+        }
+        layout->setMenuBar(head);
+    } else if (m_menuBar) {
+        layout->setMenuBar(m_menuBar);
     }
 
     auto* client = new DialogClient(*this, frame);
@@ -649,6 +676,7 @@ void CDialog::DestroyWidgets() {
     m_controls.clear();
     m_systemMenu.reset();
     m_menuBar = nullptr;
+    m_titleBar = nullptr;
     m_sysMenuButton = nullptr;
     m_widget = nullptr;
     m_bigIcon = nullptr;

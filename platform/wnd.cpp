@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
+#include "platform/title_bar.h"
 #include "platform/winapp.h"
 
 namespace {
@@ -284,6 +286,13 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
                            ~Qt::WindowCloseButtonHint);
     } else {
         box.addButton(QMessageBox::Ok);
+    }
+    if (OwnTitleBars()) {
+        // Where the desktop draws no title bar: the layer's own, with the caption in full and a
+        // close box only where the box may be closed.
+        box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+        box.layout()->setMenuBar(new TitleBar(
+            &box, {false, type != MB_YESNO}, [&box](unsigned) { box.close(); }, nullptr));
     }
     box.exec();
     if (type != MB_YESNO) return IDOK;

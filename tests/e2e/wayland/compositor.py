@@ -262,13 +262,28 @@ class Compositor:
         moves, so the X pointer first leaves weston's window: entering it again puts both at the
         same point. A move within the window follows the entry, and the press and the release
         come as events of their own: Qt's title bar ignores a click that arrives with the entry."""
-        if self.backend != "x11":
-            raise AssertionError("input needs the X11 back end")
+        self.line_up((x, y))
+        self._xdotool(["mousedown", "1"])
+        self._xdotool(["mouseup", "1"])
+
+    def line_up(self, point):
+        """Lines weston's pointer up with the X pointer at point."""
+        x, y = point
         for step in (["mousemove", "--sync", str(self.width + 100), str(self.height + 100)],
                      ["mousemove", "--sync", str(x - 1), str(y)],
-                     ["mousemove", "--sync", str(x), str(y)],
-                     ["mousedown", "1"], ["mouseup", "1"]):
+                     ["mousemove", "--sync", str(x), str(y)]):
             self._xdotool(step)
+
+    def drag(self, start, end, grabbed):
+        """A left-button drag from screen point start to end; the pointer moves once grabbed()
+        says that the press has been taken up (a real hand is slower than XTest)."""
+        self.line_up(start)
+        self._xdotool(["mousedown", "1"])
+        wait_for(grabbed, "the press to be taken up")
+        self._xdotool(["mousemove", "--sync", str((start[0] + end[0]) // 2),
+                       str((start[1] + end[1]) // 2)])
+        self._xdotool(["mousemove", "--sync", str(end[0]), str(end[1])])
+        self._xdotool(["mouseup", "1"])
 
     def keys(self, *keys):
         """Key presses, to the window under the pointer (Xvfb's focus follows the pointer)."""

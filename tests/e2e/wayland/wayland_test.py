@@ -94,25 +94,47 @@ def test_about_box_is_a_child_of_the_main_window():
         box, main = desktop.toplevel("About Orvane"), desktop.toplevel("Orvane")
         assert box.parent and (box.parent.client, box.parent.oid) == (main.client, main.oid), \
             f"the About box's parent is {box.parent and box.parent.title!r}"
-        assert box.min_size == box.max_size == (200, 176), (box.min_size, box.max_size)
-        # OK: 51 x 14 dialog units at (41, 93), so its middle is at (100, 162) pixels.
-        desktop.click(about.content[0] + 100, about.content[1] + 162)
+        # Fixed size: the 200 x 176 client area, under the box's title bar where it draws one.
+        assert box.min_size == box.max_size and box.min_size[0] == 200, box.min_size
+        assert box.min_size[1] >= 176, box.min_size
+        # OK: 51 x 14 dialog units at (41, 93), so its middle is at (100, 162) pixels of the
+        # client area, which fills the bottom of the window.
+        desktop.click(about.content[0] + 100, about.content[3] - 176 + 162)
         game.gone("About Orvane")
         assert desktop.view("Orvane"), "the main window went with the About box"
         game.stop()
         assert game.stderr() == "", game.stderr()
 
 
-def test_the_close_box_ends_the_program():
+def title_bar_height(image, view):
+    """The height of the title bar the game draws itself: the rows of its colour at the top."""
+    left, top, _, _ = view.content
+    colour = image.pixel(left + 60, top + 1)
+    height = 0
+    while image.pixel(left + 60, top + height) == colour:
+        height += 1
+    return height
+
+
+def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
     with Compositor("x11") as desktop:
         game = Game(desktop)
         view = main_window(game)
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
-        # Qt's title bar on Wayland: the close box is 18 px wide, 8 px from the right edge,
-        # in the middle of the 30 px bar.
-        _, top_edge, right, _ = view.frame
-        desktop.click(right - 8 - 9, top_edge + 15)
+        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
+            desktop.screenshot()), "the start position")
+        bar = title_bar_height(image, view)
+        assert 16 <= bar <= 40, f"no title bar of the game's own at the top: {bar} rows"
+        left, top_edge, right, _ = view.frame
+        # A drag on the caption: the compositor moves the window by as much.
+        desktop.drag((left + 100, top_edge + bar // 2), (left + 160, top_edge + bar // 2 + 40),
+                     grabbed=lambda: "move" in desktop.toplevel("Orvane").requests)
+        moved = wait_for(lambda: (lambda v: v and v.frame[:2] == (left + 60, top_edge + 40) and v)(
+            desktop.view("Orvane")), "the window to follow the drag")
+        # The close box: the last button, square, at the right end of the bar.
+        left, top_edge, right, _ = moved.frame
+        desktop.click(right - bar // 2, top_edge + bar // 2)
         assert game.exited() == 0
+        assert "set_maximized" not in desktop.toplevel("Orvane").requests
         assert game.stderr() == "", game.stderr()
 
 
