@@ -37,12 +37,12 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland fonts-dejavu-co
 package_packages=(dpkg-dev file)
 # Only the tests: GoogleTest and Google Benchmark, clang for the fuzzer, the validators of the
 # installed tree and the package, and for the Wayland tests a compositor (weston, whose X11
-# back end runs in Xvfb for real input through XTest), python3 for their harness and xprop for
-# the window class on X.
+# back end runs in Xvfb for real input through XTest), python3 for their harness, ImageMagick to
+# read the compositor's screenshots, and xprop for the window class on X.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian man-db
-    weston xvfb xdotool x11-utils python3)
+    weston xvfb xdotool x11-utils imagemagick python3)
 
 case "$mode" in
     run) packages=("${run_packages[@]}") ;;
