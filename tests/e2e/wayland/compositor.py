@@ -119,9 +119,19 @@ class Compositor:
             args.append("--backend=x11-backend.so")
         else:
             args.append("--backend=headless-backend.so")
-        self._spawn(args, server_env, "weston")
-        wait_for(lambda: os.path.exists(os.path.join(self.dir, self.socket)),
-                 "weston's socket")
+        server = self._spawn(args, server_env, "weston")
+
+        def listening():
+            if server.poll() is not None:
+                said = ""
+                for name in ("weston.out", "weston.log"):
+                    path = os.path.join(self.dir, name)
+                    if os.path.exists(path):
+                        with open(path, errors="replace") as log:
+                            said += log.read()
+                raise AssertionError(f"weston ended ({server.returncode}):\n{said}")
+            return os.path.exists(os.path.join(self.dir, self.socket))
+        wait_for(listening, "weston's socket")
         # The desktop shell is up once its panel is on the screen.
         wait_for(lambda: "panel for output" in self._debug("scene-graph"), "weston's desktop shell")
         # Every request from here on, the game's included.
