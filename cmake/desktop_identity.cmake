@@ -1,9 +1,12 @@
 # How the game presents itself to a Linux desktop: its id, where it installs, its icon sizes.
-# Read by the install rules and by the tests of the installed tree (each in its own directory
-# scope, so no include guard), so each fact lives here once.
+# Read by the program's entry point, the install rules and the tests of the installed tree and of
+# the running window (each in its own directory scope, so no include guard), so each fact lives
+# here once.
 include(GNUInstallDirs)
 
-# Reverse-DNS id: names the desktop entry, the icon and the AppStream component alike.
+# Reverse-DNS id: names the desktop entry, the icon and the AppStream component alike, and the
+# running window (its Wayland app_id and X window class), so that a dock matches the one to the
+# other.
 set(ORVANE_APP_ID "io.github.orvane.Orvane")
 
 # Debian puts game binaries in <prefix>/games (on every user's PATH there), not in <prefix>/bin.

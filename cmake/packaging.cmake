@@ -107,9 +107,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no library scan can see: Qt loads its display back end as a plug-in (which the Qt GUI
-# library only recommends, and without which the game opens no window), and the dialog font is
-# found by name at run time (the window's layout is measured for it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-crosextra-carlito")
+# What no library scan can see. The dialog font is found by name at run time (the window's layout
+# is measured for it). Qt loads its display back end as a plug-in: the X one ships with the Qt GUI
+# library that the scan finds (libqt6gui6), the Wayland one in qt6-wayland, which the game runs
+# without (on X, or through Xwayland), so it is recommended as Debian's policy has it for such a
+# plug-in. qt6-qpa-plugins holds neither, only the VNC and touch plug-ins.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-crosextra-carlito")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

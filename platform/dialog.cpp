@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "platform/controls.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
+#include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/templates.h"
 
@@ -101,6 +103,42 @@ QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
 }
+
+// A window's icon made of its small and large icons: the small one wherever a picture of at
+// most 16 pixels is asked for, the large one elsewhere. Neither is read before it is drawn.
+class IconPairEngine : public QIconEngine {
+public:
+    IconPairEngine(QIcon small, QIcon big) : m_small(std::move(small)), m_big(std::move(big)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return For(size).pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        For(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return For(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        for (const QSize& size : m_small.availableSizes(mode, state))
+            if (IsSmall(size)) sizes.append(size);
+        for (const QSize& size : m_big.availableSizes(mode, state))
+            if (!IsSmall(size)) sizes.append(size);
+        return sizes;
+    }
+    bool isNull() override { return m_small.isNull() && m_big.isNull(); }
+    QIconEngine* clone() const override { return new IconPairEngine(*this); }
+    QString key() const override { return QStringLiteral("IconPairEngine"); }
+
+private:
+    static bool IsSmall(const QSize& size) { return std::max(size.width(), size.height()) <= 16; }
+    const QIcon& For(const QSize& size) const { return IsSmall(size) ? m_small : m_big; }
+
+    QIcon m_small;
+    QIcon m_big;
+};
 
 }  // namespace
 
@@ -317,6 +355,11 @@ bool CDialog::MakeWindow(CWnd* parent) {
     if (t->style & res::dlg::kSysMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t->style & res::dlg::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    // Where the desktop draws no title bar, the window carries the layer's own, with the
+    // template's caption and buttons, instead of Qt's.
+    // (Qt keeps its own frame for a frameless window that still asks for any title-bar hint.)
+    const bool ownTitleBar = (t->style & res::dlg::kCaption) && OwnTitleBars();
+    if (ownTitleBar) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
     auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
     m_dialog = frame;
     if (t->style & res::dlg::kSetFont) frame->setFont(DialogFont(t->fontFace, t->fontPoints));
@@ -378,7 +421,28 @@ bool CDialog::MakeWindow(CWnd* parent) {
             QObject::connect(button, &QToolButton::clicked, frame, [this] { ShowSystemMenu(); });
             bar->setCornerWidget(button, Qt::TopLeftCorner);
         }
-        layout->setMenuBar(bar);
+    }
+    if (ownTitleBar) {
+        const bool sysMenu = m_systemMenu != nullptr;
+        auto* titleBar = new TitleBar(
+            frame, {(t->style & res::dlg::kMinimizeBox) != 0, sysMenu},
+            [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
+            sysMenu ? std::function<void(QPoint)>(
+                          [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
+                    : nullptr);
+        m_titleBar = titleBar;
+        QWidget* head = titleBar;
+        if (m_menuBar) {
+            head = new QWidget(frame);
+            auto* stack = new QVBoxLayout(head);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(0);
+            stack->addWidget(titleBar);
+            stack->addWidget(m_menuBar);
+        }
+        layout->setMenuBar(head);
+    } else if (m_menuBar) {
+        layout->setMenuBar(m_menuBar);
     }
 
     auto* client = new DialogClient(*this, frame);
@@ -416,7 +480,8 @@ bool CDialog::MakeWindow(CWnd* parent) {
                 auto* label = new QLabel(client);
                 label->setTextFormat(Qt::PlainText);
                 if (c.style & res::ctl::kBitmap) {
-                    const QPixmap picture(QStringLiteral(":/res/bitmaps/%1.bmp").arg(c.picture));
+                    const QPixmap picture = QPixmap::fromImage(ReadResourceImage(
+                        QStringLiteral(":/res/bitmaps/%1.bmp").arg(c.picture), "bmp"));
                     label->setPixmap(picture);
                     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                     // A picture control takes the size of its picture.
@@ -602,17 +667,14 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CDialog::ApplyIcons() {
     if (!m_dialog) return;
-    // The desktop picks the size it needs from one icon holding both pictures.
-    QIcon combined;
-    for (HICON icon : {m_smallIcon, m_bigIcon}) {
-        if (!icon) continue;
-        for (const QSize& size : icon->availableSizes()) combined.addPixmap(icon->pixmap(size));
-    }
-    m_dialog->setWindowIcon(combined);
-    if (auto* button = qobject_cast<QToolButton*>(m_sysMenuButton)) {
-        const HICON small = m_smallIcon ? m_smallIcon : m_bigIcon;
+    // The desktop picks the size it needs from one icon holding both.
+    const HICON small = m_smallIcon ? m_smallIcon : m_bigIcon;
+    const HICON big = m_bigIcon ? m_bigIcon : m_smallIcon;
+    m_dialog->setWindowIcon(!small         ? QIcon()
+                            : small == big ? *small
+                                           : QIcon(new IconPairEngine(*small, *big)));
+    if (auto* button = qobject_cast<QToolButton*>(m_sysMenuButton))
         button->setIcon(small ? *small : QIcon());
-    }
 }
 
 QWidget* CDialog::GetControlWidget(int id) const {
@@ -661,6 +723,7 @@ void CDialog::DestroyWidgets() {
     m_controls.clear();
     m_systemMenu.reset();
     m_menuBar = nullptr;
+    m_titleBar = nullptr;
     m_sysMenuButton = nullptr;
     m_widget = nullptr;
     m_bigIcon = nullptr;

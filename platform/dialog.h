@@ -93,6 +93,8 @@ public:
     // The menu bar's menus in template order, and the system menu's button (tests drive them).
     QWidget* GetMenuBarWidget() const noexcept { return m_menuBar; }
     QWidget* GetSystemMenuButton() const noexcept { return m_sysMenuButton; }
+    // The layer's own title bar, where the desktop draws none (nullptr elsewhere).
+    QWidget* GetTitleBar() const noexcept { return m_titleBar; }
 
     static const MessageMap* GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -121,6 +123,7 @@ private:
     CWnd* m_parent;
     QDialog* m_dialog = nullptr;  // owns every widget of the window
     QWidget* m_menuBar = nullptr;
+    QWidget* m_titleBar = nullptr;
     QWidget* m_sysMenuButton = nullptr;
     std::unique_ptr<CMenu> m_systemMenu;
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control

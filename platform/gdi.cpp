@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/winapp.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -58,7 +59,7 @@ int GetSystemMetrics(int index) {
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-    QImage image(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id));
+    const QImage image = ReadResourceImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id), "bmp");
     if (image.isNull()) {
         m_pixmap = QPixmap();
         return FALSE;

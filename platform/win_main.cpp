@@ -1,9 +1,16 @@
 // The program's entry point: the Qt application, then the application object's InitInstance.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/winapp.h"
 
 int main(int argc, char** argv) {
+    // A desktop matches a window to its menu entry, and so to its icon, by the desktop id: the
+    // Wayland app_id is taken from the desktop file name, the X window class from the
+    // application name. Both must be known before the first window exists.
+    QCoreApplication::setApplicationName(QStringLiteral(ORVANE_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QApplication qt(argc, argv);
     CWinApp* app = AfxGetApp();
     if (!app) return 0;
@@ -11,5 +18,13 @@ int main(int argc, char** argv) {
     // is no message loop of the application's own, only its exit processing.
     const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
     app->m_pMainWnd = nullptr;
+    // Qt 6.4's Wayland client now and then deadlocks tearing down its connection: one of its
+    // event threads stops while a read prepared for it is still pending, and the other then
+    // waits for that read for ever, and Qt for that thread. The windows are gone and the exit
+    // processing has run, so the program ends here and leaves the connection to the system.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

@@ -4,10 +4,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +21,84 @@ CWinApp*& TheApp() {
     static CWinApp* app = nullptr;
     return app;
 }
+
+// An icon of the resources whose pictures are read the first time a size of it is drawn, each
+// by its own format. The window's icon is made at start-up, yet most of its pictures are never
+// shown (the offscreen and Wayland platforms ask for none, X for the window's two), and reading
+// a picture by its name alone makes Qt ask every image plug-in whether the data is theirs.
+class ResourceIconEngine : public QIconEngine {
+public:
+    struct Picture {
+        int size;
+        QString path;
+        const char* format;
+        QPixmap pixmap;  // empty until first drawn
+    };
+
+    explicit ResourceIconEngine(std::vector<Picture> pictures) : m_pictures(std::move(pictures)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        Picture* picture = Best(size);
+        if (!picture) return {};
+        if (picture->pixmap.isNull())
+            picture->pixmap = QPixmap::fromImage(ReadResourceImage(picture->path, picture->format));
+        QPixmap shown = picture->pixmap;
+        // Pixel art shrinks by sampling, so that it keeps its hard edges.
+        if (shown.width() > size.width() || shown.height() > size.height())
+            shown = shown.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+        if (mode == QIcon::Normal || mode == QIcon::Active) return shown;
+        QStyleOption option;
+        return QApplication::style()->generatedIconPixmap(mode, shown, &option);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap shown = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        shown.setDevicePixelRatio(ratio);
+        const QSizeF drawn = QSizeF(shown.size()) / ratio;
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - drawn.width()) / 2,
+                                    rect.y() + (rect.height() - drawn.height()) / 2),
+                            shown);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const Picture* picture = Best(size);
+        if (!picture) return {};
+        const QSize own(picture->size, picture->size);
+        return own.width() > size.width() || own.height() > size.height()
+                   ? own.scaled(size, Qt::KeepAspectRatio)
+                   : own;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const Picture& picture : m_pictures) sizes.append(QSize(picture.size, picture.size));
+        return sizes;
+    }
+
+    bool isNull() override { return m_pictures.empty(); }
+    QIconEngine* clone() const override { return new ResourceIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ResourceIconEngine"); }
+
+private:
+    // The smallest picture at least as large as asked for, else the largest one.
+    Picture* Best(const QSize& size) {
+        Picture* best = nullptr;
+        const int wanted = std::min(size.width(), size.height());
+        for (Picture& picture : m_pictures) {
+            if (!best) {
+                best = &picture;
+            } else if (picture.size >= wanted ? best->size < wanted || picture.size < best->size
+                                              : best->size < wanted && picture.size > best->size) {
+                best = &picture;
+            }
+        }
+        return best;
+    }
+
+    std::vector<Picture> m_pictures;
+};
 
 }  // namespace
 
@@ -55,19 +139,28 @@ HICON LoadIcon(UINT id) {
     (void)registered;
     auto [it, added] = icons.try_emplace(id);
     if (added) {
-        // PNG carries the pictures' transparency; the BMPs are the fallback.
-        for (const char* ext : {"png", "bmp"}) {
-            for (int size : {16, 32, 48, 256}) {
-                const QString path = QStringLiteral(":/res/icons/%1_%2.%3")
-                                         .arg(id)
-                                         .arg(size)
-                                         .arg(QLatin1String(ext));
-                if (QFile::exists(path)) it->second.addFile(path, QSize(size, size));
+        // An icon holds a 32 x 32 and a 16 x 16 picture. PNG carries their transparency; the
+        // BMPs are the fallback.
+        std::vector<ResourceIconEngine::Picture> pictures;
+        for (const char* format : {"png", "bmp"}) {
+            for (int size : {16, 32}) {
+                QString path = QStringLiteral(":/res/icons/%1_%2.%3")
+                                   .arg(id)
+                                   .arg(size)
+                                   .arg(QLatin1String(format));
+                if (QFile::exists(path)) pictures.push_back({size, std::move(path), format, {}});
             }
-            if (!it->second.isNull()) break;
+            if (!pictures.empty()) break;
         }
+        if (!pictures.empty()) it->second = QIcon(new ResourceIconEngine(std::move(pictures)));
     }
     return &it->second;
+}
+
+QImage ReadResourceImage(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 void Apply3dControlsLook() {

@@ -13,6 +13,8 @@
 #include "platform/types.h"
 
 class CWnd;
+class QImage;
+class QString;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -33,8 +35,12 @@ public:
 
 // The application object, or nullptr when the program has none (as in tests).
 CWinApp* AfxGetApp();
-// Icon `id` of the program's resources (its 32 x 32 and 16 x 16 images); the handle stays valid
-// for the whole run. An icon without pictures is an empty icon, not a null handle.
+// Icon `id` of the program's resources (its 32 x 32 and 16 x 16 images, each read when a size of
+// it is first drawn); the handle stays valid for the whole run. An icon without pictures is an
+// empty icon, not a null handle.
 HICON LoadIcon(UINT id);
+// A picture of the resources read as `format` ("png", "bmp"), without asking Qt's image plug-ins
+// to recognise it; a null image when it is missing or unreadable.
+QImage ReadResourceImage(const QString& path, const char* format);
 // The bevelled 3D look of the controls, for the whole application.
 void Apply3dControlsLook();

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "platform/dialog.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
+#include "platform/title_bar.h"
 #include "platform/winapp.h"
 
 namespace {
@@ -292,6 +294,13 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     // The style gives standard buttons pictures; the buttons of a message box carry only their
     // words.
     for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+    if (OwnTitleBars()) {
+        // Where the desktop draws no title bar: the layer's own, with the caption in full and a
+        // close box only where the box may be closed.
+        box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+        box.layout()->setMenuBar(new TitleBar(
+            &box, {false, type != MB_YESNO}, [&box](unsigned) { box.close(); }, nullptr));
+    }
     box.exec();
     ReactivateOwner(owner);
     if (type != MB_YESNO) return IDOK;

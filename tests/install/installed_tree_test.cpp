@@ -51,7 +51,8 @@ TEST(InstalledTree, DesktopEntryValidatesSilently) {
 }
 
 // The entry is written at install time from the prefix installed to; it must name the executable
-// that install put there, and the icon that the themes hold.
+// that install put there, the icon that the themes hold, and the window class the game's windows
+// carry on X (a dock matches a window to its entry by it).
 TEST(InstalledTree, DesktopEntryStartsTheInstalledGame) {
     const std::string entry = ReadText(DesktopEntry());
     const std::string game = std::string(kPrefix) + "/" + kGamesDir + "/orvane";
@@ -61,6 +62,7 @@ TEST(InstalledTree, DesktopEntryStartsTheInstalledGame) {
     ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
     EXPECT_NE(fs::status(installed).permissions() & fs::perms::others_exec, fs::perms::none);
     EXPECT_EQ(DesktopEntryValue(entry, "Icon"), kAppId);
+    EXPECT_EQ(DesktopEntryValue(entry, "StartupWMClass"), kAppId);
 }
 
 TEST(InstalledTree, MetainfoValidatesOffline) {

@@ -55,12 +55,16 @@ TEST(Package, ControlFields) {
     } exact[] = {{"Package", "orvane"}, {"Version", kVersion}, {"Section", "games"}};
     for (const auto& row : exact) EXPECT_EQ(ControlField(row.field), row.value) << row.field;
 
-    // The library scan finds Qt and the C++ run time; the display plug-in and the dialog font are
-    // named by hand.
+    // The library scan finds Qt (whose GUI library holds the X plug-in) and the C++ run time; the
+    // dialog font is named by hand, and the Wayland plug-in, which the game runs without, is
+    // recommended.
     const std::string depends = ControlField("Depends");
     for (const char* needed :
-         {"libqt6widgets6", "libstdc++6", "qt6-qpa-plugins", "fonts-crosextra-carlito"})
+         {"libqt6widgets6", "libqt6gui6", "libstdc++6", "fonts-crosextra-carlito"})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " not in: " << depends;
+    EXPECT_EQ(depends.find("qt6-qpa-plugins"), std::string::npos)
+        << "holds no display plug-in the game uses: " << depends;
+    EXPECT_EQ(ControlField("Recommends"), "qt6-wayland");
 }
 
 // The menu entry in the package must point at /usr, not at the staging folder cpack installed to.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,12 +16,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
 #include "support/active_modal.h"
@@ -400,3 +404,125 @@ TEST(DialogLayerModal, AnUnknownTemplateMakesNoWindow) {
 }
 
 }  // namespace
+
+// The program's icon offers its two pictures exactly; any other size is sampled from the nearest
+// larger picture, so pixel art keeps its hard edges and its colours. (Compared premultiplied, the
+// form every pixmap holds.)
+TEST(ProgramIcon, HoldsItsTwoPicturesAndSamplesOtherSizes) {
+    const auto art = [](int size) {
+        return ReadResourceImage(QStringLiteral(":/res/icons/128_%1.png").arg(size), "png")
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const HICON icon = LoadIcon(IDR_MAINFRAME);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+    for (int size : {16, 32}) {
+        ASSERT_FALSE(art(size).isNull()) << size;
+        EXPECT_EQ(icon->pixmap(QSize(size, size))
+                      .toImage()
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  art(size))
+            << size;
+    }
+
+    std::set<QRgb> artColours;
+    const QImage art32 = art(32);
+    for (int y = 0; y < art32.height(); ++y)
+        for (int x = 0; x < art32.width(); ++x) artColours.insert(art32.pixel(x, y));
+    const QImage shown =
+        icon->pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(shown.size(), QSize(22, 22));
+    int foreign = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) foreign += !artColours.count(shown.pixel(x, y));
+    EXPECT_EQ(foreign, 0) << "the 22 px picture was smoothed";
+}
+
+// Where the desktop draws no title bar (Wayland without server-side frames), the layer draws its
+// own: the template's caption in full and only the buttons the window has, never a maximise
+// button, and the client area as the template has it.
+class OwnTitleBar : public ::testing::Test {
+protected:
+    void SetUp() override { SetOwnTitleBars(true); }
+    void TearDown() override {
+        CWnd::SetMessageBoxResponder({});
+        SetOwnTitleBars(false);
+    }
+
+    static TitleBar* BarOf(QWidget* window) {
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* bar = dynamic_cast<TitleBar*>(child)) return bar;
+        return nullptr;
+    }
+    // The caption is drawn whole in the room the bar leaves it.
+    static void ExpectWholeCaption(TitleBar* bar, const QString& caption) {
+        EXPECT_EQ(bar->window()->windowTitle(), caption);
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(caption), bar->CaptionRect().width())
+            << caption.toStdString();
+    }
+};
+
+TEST_F(OwnTitleBar, CarriesTheTemplatesCaptionAndButtonsOnly) {
+    const struct {
+        UINT id;
+        const char* caption;
+        bool minimize;
+        QSize client;
+    } windows[] = {{IDD_BATTLE_DIALOG, "Orvane", true, {932, 600}},
+                   {IDD_ABOUTBOX, "About Orvane", false, {200, 176}}};
+    for (const auto& row : windows) {
+        SCOPED_TRACE(row.caption);
+        CDialog dlg(row.id);
+        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetQDialog()));
+        EXPECT_TRUE(dlg.GetQDialog()->windowFlags() & Qt::FramelessWindowHint);
+        auto* bar = dynamic_cast<TitleBar*>(dlg.GetTitleBar());
+        ASSERT_NE(bar, nullptr);
+        ExpectWholeCaption(bar, QString::fromUtf8(row.caption));
+        EXPECT_EQ(bar->MinimizeButton() != nullptr, row.minimize);
+        ASSERT_NE(bar->CloseButton(), nullptr);
+        EXPECT_EQ(dlg.GetQWidget()->size(), row.client);
+        // The bar is at the top, above the menu bar and the client area.
+        EXPECT_EQ(bar->mapTo(dlg.GetQDialog(), QPoint(0, 0)), QPoint(0, 0));
+        EXPECT_GE(dlg.GetQWidget()->mapTo(dlg.GetQDialog(), QPoint(0, 0)).y(), bar->height());
+        QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
+        EXPECT_TRUE(dlg.HasEnded());
+        EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(OwnTitleBar, MinimiseButtonMinimises) {
+    CDialog dlg(IDD_BATTLE_DIALOG);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetQDialog()));
+    auto* bar = dynamic_cast<TitleBar*>(dlg.GetTitleBar());
+    ASSERT_TRUE(bar && bar->MinimizeButton());
+    QTest::mouseClick(bar->MinimizeButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.IsIconic());
+    EXPECT_FALSE(dlg.HasEnded());
+    dlg.DestroyWindow();
+}
+
+TEST_F(OwnTitleBar, AYesNoBoxShowsItsWholeCaptionAndNoCloseBox) {
+    CDialog dlg(IDD_BATTLE_DIALOG);
+    ASSERT_TRUE(dlg.Create());
+    bool checked = false;
+    QTimer::singleShot(0, dlg.GetQDialog(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(ActiveModal());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->windowFlags() & Qt::FramelessWindowHint);
+        TitleBar* bar = BarOf(box);
+        ASSERT_NE(bar, nullptr);
+        ExpectWholeCaption(bar, QStringLiteral("Play again?"));
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->geometry(), QRect(0, 0, box->width(), bar->height()));
+        EXPECT_EQ(bar->CloseButton(), nullptr);
+        EXPECT_EQ(bar->MinimizeButton(), nullptr);
+        checked = true;
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.MessageBox("Blue wins! Play again?", "Play again?", MB_YESNO), IDNO);
+    EXPECT_TRUE(checked);
+    dlg.DestroyWindow();
+}

@@ -1,0 +1,349 @@
+"""A private Wayland desktop for one test: weston with its desktop shell, the game on it, and
+what a desktop knows of the game's windows.
+
+Weston runs either on its headless back end (no input device; pictures through its screenshooter,
+which needs --use-pixman and --debug) or on its X11 back end, nested in an Xvfb of its own, so that
+XTest can drive its pointer. Each Compositor has its own runtime folder and socket, so tests run
+in parallel. What the desktop knows is read on the compositor's side through weston's debug
+streams: the scene graph (each window's title, app_id and place) and the protocol log (what the
+game asked of each window: its parent, its size limits, its states).
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+
+class Unavailable(Exception):
+    """The machine lacks a tool a test needs: the test fails with this message."""
+
+
+def need(tool, package):
+    path = shutil.which(tool)
+    if not path:
+        raise Unavailable(f"{tool} not found: install the Debian package {package} "
+                          "(bash scripts/dev.sh test installs it)")
+    return path
+
+
+def wait_for(condition, what, timeout=30.0, interval=0.05):
+    """Polls condition() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Image:
+    """An RGB picture: pixel(x, y) -> (r, g, b)."""
+
+    def __init__(self, width, height, data, path):
+        self.width, self.height, self.data, self.path = width, height, data, path
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+
+class View:
+    """One window of the scene graph: its title, app_id and place on the screen."""
+
+    def __init__(self, title, app_id, pid, frame, content):
+        self.title, self.app_id, self.pid = title, app_id, pid
+        self.frame = frame      # (left, top, right, bottom) of the whole surface, title bar too
+        self.content = content  # the opaque part: the window's own area below Qt's title bar
+
+    def __repr__(self):
+        return f"View({self.title!r} of {self.app_id!r} at {self.frame})"
+
+
+_VIEW = re.compile(r"View \d+ \(role xdg_toplevel, PID (\d+), surface ID \d+, "
+                   r"top-level window '(.*)' of (\S*), 0x[0-9a-f]+\):")
+_BOX = re.compile(r"\((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
+
+
+class Toplevel:
+    """What a client asked of one xdg_toplevel, from the protocol log."""
+
+    def __init__(self, client, oid):
+        self.client, self.oid = client, oid
+        self.title = self.app_id = self.parent = None
+        self.min_size = self.max_size = None
+        self.requests = []
+
+
+_REQUEST = re.compile(r"client (0x[0-9a-f]+) rq ([a-z_]+)@(\d+)\.([a-z_]+)\((.*)\)$")
+
+
+class Compositor:
+    def __init__(self, backend="headless", width=1280, height=900):
+        self.backend, self.width, self.height = backend, width, height
+        self.procs = []
+        self.dir = None
+
+    # --- life ---
+
+    def __enter__(self):
+        weston = need("weston", "weston")
+        need("weston-debug", "weston")
+        need("weston-screenshooter", "weston")
+        need("convert", "imagemagick")
+        self.dir = tempfile.mkdtemp(prefix="orvane-wayland-")
+        os.chmod(self.dir, 0o700)
+        self.shots = os.path.join(self.dir, "shots")
+        os.mkdir(self.shots)
+        self.socket = "orvane-test"
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP")}
+        base["XDG_RUNTIME_DIR"] = self.dir
+        self.env = dict(base, WAYLAND_DISPLAY=self.socket)
+        args = [weston, "--use-pixman", "--debug", "--idle-time=0", "--no-config",
+                f"--socket={self.socket}", f"--width={self.width}", f"--height={self.height}",
+                f"--log={os.path.join(self.dir, 'weston.log')}"]
+        server_env = dict(base)
+        if self.backend == "x11":
+            self.display = self._start_xvfb()
+            server_env["DISPLAY"] = self.display
+            args.append("--backend=x11-backend.so")
+        else:
+            args.append("--backend=headless-backend.so")
+        server = self._spawn(args, server_env, "weston")
+
+        def listening():
+            if server.poll() is not None:
+                said = ""
+                for name in ("weston.out", "weston.log"):
+                    path = os.path.join(self.dir, name)
+                    if os.path.exists(path):
+                        with open(path, errors="replace") as log:
+                            said += log.read()
+                raise AssertionError(f"weston ended ({server.returncode}):\n{said}")
+            return os.path.exists(os.path.join(self.dir, self.socket))
+        wait_for(listening, "weston's socket")
+        # The desktop shell is up once its panel is on the screen.
+        wait_for(lambda: "panel for output" in self._debug("scene-graph"), "weston's desktop shell")
+        # Every request from here on, the game's included.
+        self.proto_log = os.path.join(self.dir, "proto.log")
+        self._spawn(["weston-debug", "-o", self.proto_log, "proto"], self.env, "weston-debug")
+        wait_for(lambda: os.path.exists(self.proto_log), "weston's protocol log")
+        return self
+
+    def __exit__(self, failure, *_):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        # A failed test leaves its logs and last screen behind, for a look.
+        artifacts = os.environ.get("ORVANE_E2E_ARTIFACTS")
+        if failure and artifacts:
+            keep = os.path.join(artifacts, os.environ.get("ORVANE_E2E_TEST", "wayland"))
+            shutil.rmtree(keep, ignore_errors=True)
+            shutil.copytree(self.dir, keep, ignore=lambda folder, names: [
+                n for n in names if n.startswith(self.socket)])
+            print(f"logs and the last screen: {keep}", file=sys.stderr)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _spawn(self, args, env, name):
+        log = open(os.path.join(self.dir, f"{name}.out"), "wb")
+        proc = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.STDOUT)
+        self.procs.append(proc)
+        return proc
+
+    def _start_xvfb(self):
+        xvfb = need("Xvfb", "xvfb")
+        need("xdotool", "xdotool")
+        read, write = os.pipe()
+        # Larger than weston's window, so that the pointer can leave it.
+        proc = subprocess.Popen([xvfb, "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
+                                 f"{self.width + 200}x{self.height + 200}x24"],
+                                pass_fds=(write,), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.procs.append(proc)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise AssertionError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        return ":" + number.decode().strip()
+
+    # --- what the desktop knows ---
+
+    def _debug(self, stream):
+        done = subprocess.run(["weston-debug", stream], env=self.env, capture_output=True,
+                              text=True, timeout=10)
+        return done.stdout
+
+    def views(self):
+        """The top-level windows in the scene graph, topmost first."""
+        views, lines = [], self._debug("scene-graph").splitlines()
+        for i, line in enumerate(lines):
+            m = _VIEW.search(line)
+            if not m:
+                continue
+            frame = content = None
+            for detail in lines[i + 1:i + 4]:
+                box = _BOX.search(detail)
+                if not box:
+                    continue
+                rect = tuple(int(v) for v in box.groups())
+                if "position:" in detail:
+                    frame = rect
+                elif "opaque" in detail:
+                    content = rect
+            views.append(View(m.group(2), m.group(3), int(m.group(1)), frame, content or frame))
+        return views
+
+    def view(self, title):
+        return next((v for v in self.views() if v.title == title), None)
+
+    def toplevels(self):
+        """Every xdg_toplevel any client made, in order, with what it asked of it."""
+        made, live = [], {}
+        with open(self.proto_log, errors="replace") as log:
+            for line in log:
+                m = _REQUEST.search(line.strip())
+                if not m:
+                    continue
+                client, iface, oid, request, args = m.groups()
+                if request == "get_toplevel":
+                    new = re.search(r"new id xdg_toplevel@(\d+)", args)
+                    if new:
+                        top = Toplevel(client, new.group(1))
+                        live[(client, top.oid)] = top
+                        made.append(top)
+                    continue
+                top = live.get((client, oid)) if iface == "xdg_toplevel" else None
+                if not top:
+                    continue
+                top.requests.append(request)
+                if request == "set_title":
+                    top.title = args.strip('"')
+                elif request == "set_app_id":
+                    top.app_id = args.strip('"')
+                elif request == "set_parent":
+                    parent = re.search(r"xdg_toplevel@(\d+)", args)
+                    top.parent = live.get((client, parent.group(1))) if parent else None
+                elif request in ("set_min_size", "set_max_size"):
+                    size = tuple(int(v) for v in args.split(","))
+                    setattr(top, request[4:], size)
+                elif request == "destroy":
+                    live.pop((client, oid), None)
+        return made
+
+    def toplevel(self, title):
+        return next((t for t in reversed(self.toplevels()) if t.title == title), None)
+
+    def screenshot(self):
+        for old in os.listdir(self.shots):
+            os.remove(os.path.join(self.shots, old))
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=self.shots, check=True,
+                       capture_output=True, timeout=10)
+        (png,) = os.listdir(self.shots)
+        path = os.path.join(self.shots, png)
+        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                             check=True, timeout=10).stdout
+        return Image(self.width, self.height, raw, path)
+
+    # --- input (X11 back end) ---
+
+    def click(self, x, y):
+        """A left click at screen point (x, y). Weston's pointer follows the X pointer only by its
+        moves, so the X pointer first leaves weston's window: entering it again puts both at the
+        same point. A move within the window follows the entry, and the press and the release
+        come as events of their own: Qt's title bar ignores a click that arrives with the entry."""
+        self.line_up((x, y))
+        self._xdotool(["mousedown", "1"])
+        self._xdotool(["mouseup", "1"])
+
+    def line_up(self, point):
+        """Lines weston's pointer up with the X pointer at point."""
+        x, y = point
+        for step in (["mousemove", "--sync", str(self.width + 100), str(self.height + 100)],
+                     ["mousemove", "--sync", str(x - 1), str(y)],
+                     ["mousemove", "--sync", str(x), str(y)]):
+            self._xdotool(step)
+
+    def drag(self, start, end, grabbed):
+        """A left-button drag from screen point start to end; the pointer moves once grabbed()
+        says that the press has been taken up (a real hand is slower than XTest)."""
+        self.line_up(start)
+        self._xdotool(["mousedown", "1"])
+        wait_for(grabbed, "the press to be taken up")
+        self._xdotool(["mousemove", "--sync", str((start[0] + end[0]) // 2),
+                       str((start[1] + end[1]) // 2)])
+        self._xdotool(["mousemove", "--sync", str(end[0]), str(end[1])])
+        self._xdotool(["mouseup", "1"])
+
+    def keys(self, *keys):
+        """Key presses, to the window under the pointer (Xvfb's focus follows the pointer)."""
+        self._xdotool(["key", "--delay", "50", *keys])
+
+    def _xdotool(self, args):
+        if self.backend != "x11":
+            raise AssertionError("input needs the X11 back end")
+        subprocess.run(["xdotool", *args], env=dict(self.env, DISPLAY=self.display), check=True,
+                       timeout=10)
+
+
+
+class Game:
+    """The game's program on a compositor, natively on Wayland (no X display to fall back to)."""
+
+    def __init__(self, compositor):
+        self.compositor = compositor
+        exe = os.environ.get("ORVANE_EXE")
+        if not exe or not os.access(exe, os.X_OK):
+            raise Unavailable(f"ORVANE_EXE does not name the built game: {exe!r}")
+        self.stderr_path = os.path.join(compositor.dir, "game.err")
+        with open(self.stderr_path, "wb") as err:
+            self.proc = subprocess.Popen([exe], env=dict(compositor.env, QT_QPA_PLATFORM="wayland"),
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=err)
+        compositor.procs.append(self.proc)
+
+    def window(self, title, timeout=30.0):
+        def shown():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the game ended ({self.proc.returncode}) before showing "
+                                     f"{title!r}: {self.stderr()}")
+            return self.compositor.view(title)
+        return wait_for(shown, f"the window {title!r}", timeout)
+
+    def gone(self, title):
+        return wait_for(lambda: self.compositor.view(title) is None, f"{title!r} to close")
+
+    def exited(self, timeout=30.0):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the game did not end within {timeout:.0f} s")
+
+    def stderr(self):
+        with open(self.stderr_path, errors="replace") as err:
+            return err.read()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            self.proc.wait(10)

@@ -1,0 +1,155 @@
+"""The game as a Wayland desktop meets it: natively on weston, with its identity, its fixed size,
+its board on the screen, real clicks, the About box as a child window, and a clean end.
+
+Run one test: python3 wayland_test.py NAME (CTest runs each as e2e.wayland.NAME).
+"""
+
+import os
+import sys
+
+from compositor import Compositor, Game, wait_for
+
+APP_ID = os.environ.get("ORVANE_APP_ID", "")
+
+# The board fills the bottom of the main window's own area, under the menu bar.
+BOARD_W, BOARD_H = 800, 600
+YELLOW, ORANGE, BLACK = (255, 255, 0), (255, 120, 0), (0, 0, 0)
+
+
+def board_origin(view):
+    left, _, _, bottom = view.content
+    return left, bottom - BOARD_H
+
+
+def board_pixel(image, view, x, y):
+    ox, oy = board_origin(view)
+    return image.pixel(ox + x, oy + y)
+
+
+def start_position_shown(image, view):
+    """The start position: the black field, both bases in their orange frames, and Hammer's
+    yellow movement square (Blue to move)."""
+    p = lambda x, y: board_pixel(image, view, x, y)  # noqa: E731
+    return (p(600, 300) == BLACK and p(330, 30) == ORANGE and p(389, 30) == ORANGE
+            and p(430, 560) == ORANGE and p(149, 10) == YELLOW)
+
+
+def main_window(game):
+    view = game.window("Orvane")
+    assert view.app_id == APP_ID, f"app_id {view.app_id!r}, not the desktop id {APP_ID!r}"
+    return view
+
+
+def test_opens_natively_with_its_identity_and_board():
+    with Compositor("headless") as desktop:
+        game = Game(desktop)
+        view = main_window(game)
+        top = desktop.toplevel("Orvane")
+        assert top and top.app_id == APP_ID, top and top.app_id
+        # Fixed size: the compositor is told the least and the most size alike, and they are
+        # the window's own: the 932 x 600 client area under its menu bar.
+        assert top.min_size and top.min_size == top.max_size, (top.min_size, top.max_size)
+        width, height = top.min_size
+        left, top_edge, right, bottom = view.content
+        assert (width, height) == (right - left, bottom - top_edge), (top.min_size, view)
+        assert width == 932 and height > BOARD_H, top.min_size
+        # The first frame, read back from the compositor's screen.
+        wait_for(lambda: start_position_shown(desktop.screenshot(), view),
+                 "the start position on the screen")
+        game.stop()
+        assert game.stderr() == "", game.stderr()
+
+
+def test_a_click_on_the_board_moves_the_ship():
+    with Compositor("x11") as desktop:
+        game = Game(desktop)
+        view = main_window(game)
+        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
+        ox, oy = board_origin(view)
+        # Hammer (50, 20), reach 100: a move to (140, 110) ends Blue's turn, and Ranger's square
+        # (reach 120 around (635, 560)) is shown for Red.
+        desktop.click(ox + 140, oy + 110)
+
+        def moved():
+            image = desktop.screenshot()
+            return (board_pixel(image, view, 515, 450) == YELLOW
+                    and board_pixel(image, view, 149, 10) != YELLOW)
+        wait_for(moved, "Red's movement square after Blue's move")
+        game.stop()
+        assert game.stderr() == "", game.stderr()
+
+
+def test_about_box_is_a_child_of_the_main_window():
+    with Compositor("x11") as desktop:
+        game = Game(desktop)
+        view = main_window(game)
+        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
+        # Help > About from the keyboard (Alt+H, A), after a click on the board outside Hammer's
+        # square (no move) that leaves the pointer, and so the X keyboard focus, on weston.
+        ox, oy = board_origin(view)
+        desktop.click(ox + 300, oy + 300)
+        desktop.keys("alt+h", "a")
+        about = game.window("About Orvane")
+        assert about.app_id == APP_ID, about
+        box, main = desktop.toplevel("About Orvane"), desktop.toplevel("Orvane")
+        assert box.parent and (box.parent.client, box.parent.oid) == (main.client, main.oid), \
+            f"the About box's parent is {box.parent and box.parent.title!r}"
+        # Fixed size: the 200 x 176 client area, under the box's title bar where it draws one.
+        assert box.min_size == box.max_size and box.min_size[0] == 200, box.min_size
+        assert box.min_size[1] >= 176, box.min_size
+        # OK: 51 x 14 dialog units at (41, 93), so its middle is at (100, 162) pixels of the
+        # client area, which fills the bottom of the window.
+        desktop.click(about.content[0] + 100, about.content[3] - 176 + 162)
+        game.gone("About Orvane")
+        assert desktop.view("Orvane"), "the main window went with the About box"
+        game.stop()
+        assert game.stderr() == "", game.stderr()
+
+
+def title_bar_height(image, view):
+    """The height of the title bar the game draws itself: the rows of its colour at the top."""
+    left, top, _, _ = view.content
+    colour = image.pixel(left + 60, top + 1)
+    height = 0
+    while image.pixel(left + 60, top + height) == colour:
+        height += 1
+    return height
+
+
+def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
+    with Compositor("x11") as desktop:
+        game = Game(desktop)
+        view = main_window(game)
+        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
+            desktop.screenshot()), "the start position")
+        bar = title_bar_height(image, view)
+        assert 16 <= bar <= 40, f"no title bar of the game's own at the top: {bar} rows"
+        left, top_edge, right, _ = view.frame
+        # A drag on the caption: the compositor moves the window by as much.
+        desktop.drag((left + 100, top_edge + bar // 2), (left + 160, top_edge + bar // 2 + 40),
+                     grabbed=lambda: "move" in desktop.toplevel("Orvane").requests)
+        moved = wait_for(lambda: (lambda v: v and v.frame[:2] == (left + 60, top_edge + 40) and v)(
+            desktop.view("Orvane")), "the window to follow the drag")
+        # The close box: the last button, square, at the right end of the bar.
+        left, top_edge, right, _ = moved.frame
+        desktop.click(right - bar // 2, top_edge + bar // 2)
+        assert game.exited() == 0
+        assert "set_maximized" not in desktop.toplevel("Orvane").requests
+        assert game.stderr() == "", game.stderr()
+
+
+def run(name):
+    test = globals().get(name)
+    if not name.startswith("test_") or not callable(test):
+        print(f"no test {name!r}", file=sys.stderr)
+        return 2
+    if not APP_ID:
+        print("ORVANE_APP_ID is not set", file=sys.stderr)
+        return 2
+    test()
+    print(f"{name}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run(sys.argv[1] if len(sys.argv) > 1 else ""))
