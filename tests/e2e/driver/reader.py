@@ -1,28 +1,28 @@
 """A real screen reader on a test's desktop: Orca 43 speaking through speech-dispatcher, whose
 speech is captured as text instead of sound.
 
-    with Reader(desktop) as reader:
-        game = reader.start_game()
-        mark = reader.mark()
-        game.press("Down")
-        reader.wait_said("Longsword", since=mark)
+    @reader_test
+    def test_down_reads_the_next_ship(reader, game):
+        said = reader.hear("Fighter; Blue to move.", lambda: game.press("Down"))
+        assert said == ["United America: combo box.", "Longsword.", "Fighter; Blue to move."]
 
-Orca runs as the dedicated unprivileged user READER_USER, as a reader runs in a user's session,
-never as root. Which process runs as whom:
+Orca runs as the dedicated unprivileged user READER_USER, as a reader runs in a user's session.
+Which process runs as whom:
 
-- the test process, the game, the X server and the desktop's own buses: the test's user (root);
-- the accessibility bus the game and Orca meet on, speech-dispatcher and Orca: READER_USER.
-  The bus is the reader's, as a desktop's accessibility bus belongs to its user; its policy also
-  admits root, so the game and the test's own AT-SPI reads reach it. The game and this process
-  are pointed at it with AT_SPI_BUS_ADDRESS.
+- the test process, the game, the X server and the window manager: the test's user (root);
+- the session's buses (a session bus and, on it, the accessibility bus of at-spi2-core with its
+  registry), speech-dispatcher and Orca: READER_USER. Both buses admit root by their policy, so
+  the game and the test's own AT-SPI reads meet Orca there. A Reader therefore wants a desktop
+  without buses of its own (READER_DESKTOP).
 
 Orca allows one instance per user (it looks for other `orca` processes of its user), so each
 Orca runs in a PID namespace of its own where it sees no other test's Orca; where the machine
-cannot make one, Orcas of parallel tests take turns through a lock instead.
+cannot make one, the Orcas of parallel tests take turns through a lock instead.
 
 What Orca said is read from speech-dispatcher's protocol log (LogLevel 5, a CustomLogFile
-"protocol"): the SPEAK requests exactly as they reached the speech server. Orca's own debug file
-(its "SPEECH OUTPUT: '...'" lines) is kept beside it and compared in `check_debug_file`.
+"protocol"): the SPEAK requests exactly as they reached the speech server, with a null audio
+device behind it. Orca's own debug file (its "SPEECH OUTPUT: '...'" lines) must say the same;
+`reader_test` checks that after every test.
 """
 
 import fcntl
@@ -31,7 +31,9 @@ import json
 import os
 import pwd
 import re
+import sys
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -140,10 +142,14 @@ class Reader:
     def __init__(self, desktop):
         self.desktop = desktop
         self.home = None
-        self.address = None
+        self.session_address = None
+        self.address = None  # of the accessibility bus
+        self.speechd_socket = None
         self.processes = []
         self._lock = None
         self.orca = None
+        self.game_started = 0
+        self.at_start = []
 
     # --- start and stop ---
 
@@ -228,7 +234,7 @@ class Reader:
                      interval=0.5)
             self.orca = self._spawn(argv)
         # Orca says so once it is ready to follow the desktop.
-        self.wait_said("Screen reader on", timeout=60)
+        self.wait_said("Screen reader on.", timeout=60)
 
     def _a11y_bus_address(self):
         result = subprocess.run(
@@ -268,9 +274,9 @@ class Reader:
             # Orca's own windows need not be on the bus it reads.
             "NO_AT_BRIDGE": "1",
         }
-        if getattr(self, "session_address", None):
+        if self.session_address:
             env.update(self.session_env())
-        if getattr(self, "speechd_socket", None):
+        if self.speechd_socket:
             env["SPEECHD_ADDRESS"] = f"unix_socket:{self.speechd_socket}"
         return env
 
@@ -287,7 +293,6 @@ class Reader:
         return process
 
     def close(self):
-        import signal
         for process in reversed(self.processes):
             if process.poll() is None:
                 try:
@@ -314,8 +319,10 @@ class Reader:
     # --- the game under the reader ---
 
     def start_game(self, env=None, exe=None):
-        """Starts the game on the reader's accessibility bus, with Orca already listening."""
+        """Starts the game on the reader's session, with Orca already listening. What Orca says
+        of it from then on is heard since the mark `game_started`."""
         from game import Game
+        self.game_started = self.mark()
         full = self.session_env()
         full.update(env or {})
         return Game(self.desktop, exe).start(env=full)
@@ -337,15 +344,21 @@ class Reader:
     def spoken_since(self, mark):
         return self.utterances()[mark:]
 
-    def wait_said(self, text, since=0, timeout=20.0):
-        """Waits until an utterance since `since` contains `text`; returns those utterances."""
+    def wait_said(self, utterance, since=0, timeout=20.0):
+        """Waits until `utterance` is said (exactly) after the mark `since`; returns all that was
+        said since."""
         def check():
             said = self.spoken_since(since)
-            return said if any(text in u for u in said) else None
+            return said if utterance in said else None
         try:
-            return wait_for(check, f"the screen reader to say {text!r}", timeout)
+            return wait_for(check, f"the screen reader to say {utterance!r}", timeout)
         except AssertionError as error:
             raise AssertionError(f"{error}; it said {self.spoken_since(since)!r}") from None
+
+    def first_words(self, since, settle=1.5, timeout=30.0):
+        """What the reader says after the mark `since`, once it has begun and fallen silent."""
+        wait_for(lambda: self.spoken_since(since), "the screen reader to speak", timeout)
+        return self.quiet(since, seconds=settle, timeout=timeout)
 
     def quiet(self, since, seconds=1.5, timeout=20.0):
         """Waits until nothing new has been said for `seconds`; returns what was said since."""
@@ -360,6 +373,53 @@ class Reader:
         wait_for(settled, "the screen reader to fall silent", timeout, interval=0.1)
         return self.spoken_since(since)
 
+    def hear(self, ending, action=None, since=None, settle=1.0, timeout=30.0):
+        """What the reader says after `action()` (or since the mark `since`): all of it, once it
+        has said `ending` and then fallen silent for `settle` seconds."""
+        mark = self.mark() if since is None else since
+        if action:
+            action()
+        self.wait_said(ending, since=mark, timeout=timeout)
+        return self.quiet(mark, seconds=settle, timeout=timeout)
+
+    def stop_orca(self):
+        """Ends Orca as a session ends it, so that its debug file is complete."""
+        if not self.orca or self.orca.poll() is not None:
+            return
+        # In its namespace Orca is the child of `unshare`.
+        pids = _children(self.orca.pid) if _can_unshare() else [self.orca.pid]
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        try:
+            self.orca.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.orca.pid, signal.SIGKILL)
+            self.orca.wait()
+
+    def check_debug_file(self):
+        """Orca's debug file says what reached the speech server, in the same order."""
+        heard = self.utterances()
+        self.stop_orca()
+        told = self.debug_output()
+        assert told[:len(heard)] == heard, (
+            f"Orca's debug file says {told!r}, the speech server heard {heard!r}")
+
+    def keep_logs(self, name):
+        """Copies the speech log and Orca's debug file where a person looks after a failure."""
+        artifacts = os.environ.get("E2E_ARTIFACTS")
+        print(f"the screen reader said: {self.utterances()!r}", file=sys.stderr)
+        if not artifacts or not self.home:
+            return
+        folder = os.path.join(artifacts, f"reader.{name}")
+        os.makedirs(folder, exist_ok=True)
+        for path in (self.protocol_log, self.debug_file):
+            if os.path.exists(path):
+                shutil.copy(path, folder)
+        print(f"speech logs at the failure: {folder}", file=sys.stderr)
+
     def debug_output(self):
         """Orca's own account: the texts of its 'SPEECH OUTPUT:' lines."""
         try:
@@ -369,6 +429,44 @@ class Reader:
             return []
         # "12:00:00.000000 - SPEECH OUTPUT: 'text'" and, for most, the voice after it.
         return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| [^']*)?$", data, re.M)
+
+
+def reader_test(test):
+    """Makes `def test_x(reader, game)` an end-to-end test: Orca on a fresh desktop, the game
+    started under it and what Orca first said of it in `reader.at_start`; afterwards Orca's debug
+    file must agree with the speech log."""
+    def run(desktop):
+        with Reader(desktop) as reader:
+            game = None
+            try:
+                game = reader.start_game()
+                reader.at_start = reader.first_words(reader.game_started)
+                test(reader, game)
+                reader.check_debug_file()
+            except BaseException:
+                reader.keep_logs(test.__name__)
+                if game:
+                    print("game's stderr:\n" + game.stderr(), file=sys.stderr)
+                raise
+    run.desktop_options = READER_DESKTOP
+    run.__name__ = test.__name__
+    run.__doc__ = test.__doc__
+    return run
+
+
+def _children(pid):
+    out = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            out.append(int(entry))
+    return out
 
 
 def parse_protocol(data):
