@@ -8,11 +8,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
-// A text that readers may read but not change: all of it, and no selection. Qt 6.4's own
-// interfaces of these controls read badly on this desktop (see the figures below).
+// A text that readers may read but not change: all of it, and no selection.
 class ReadOnlyText : public QAccessibleTextInterface {
 public:
     void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
@@ -29,8 +30,23 @@ public:
         return Shown().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // On the screen, as readers want them: flat review finds a text's characters by place.
+    QRect characterRect(int offset) const override {
+        const QString shown = Shown();
+        const QWidget* widget = Face();
+        if (!widget || offset < 0 || offset >= shown.size()) return {};
+        const QFontMetrics metrics = widget->fontMetrics();
+        const QRect area = TextArea();
+        const QRect local(area.left() + metrics.horizontalAdvance(shown.left(offset)), area.top(),
+                          metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QString shown = Shown();
+        for (int i = 0; i < shown.size(); ++i)
+            if (characterRect(i).contains(point)) return i;
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -41,7 +57,20 @@ public:
 protected:
     ~ReadOnlyText() = default;
     virtual QString Shown() const = 0;
+    // The widget that shows the text, and where on it the text starts, in its coordinates.
+    virtual const QWidget* Face() const = 0;
+    virtual QRect TextArea() const = 0;
 };
+
+// Where a closed list draws its entry.
+QRect ListTextArea(const QComboBox* list) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    option.currentText = list->currentText();
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                         QStyle::SC_ComboBoxEditField, list);
+}
 
 // The entry a list shows, as the list's child: the selected entry, where readers look for it
 // besides the list's name. Its text changes whenever the list shows another entry.
@@ -80,6 +109,8 @@ public:
 
 private:
     QString Shown() const override { return m_list ? m_list->currentText() : QString(); }
+    const QWidget* Face() const override { return m_list; }
+    QRect TextArea() const override { return ListTextArea(m_list); }
 
     QPointer<QComboBox> m_list;
     QAccessibleInterface* m_parent;
@@ -149,6 +180,8 @@ public:
 private:
     QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
     QString Shown() const override { return List()->currentText(); }
+    const QWidget* Face() const override { return List(); }
+    QRect TextArea() const override { return ListTextArea(List()); }
     QAccessibleInterface* Entry() const {
         if (!m_entry) {
             m_entry = new ShownEntryAccessible(List(), const_cast<ListAccessible*>(this));
@@ -198,11 +231,10 @@ private:
     QString m_before;
 };
 
-// A read-only figure of the panel. Qt's own interface of a line edit reads its text wrong at
-// line boundaries ("15" for 150), and reports the selection that the edit makes of its whole
-// text on keyboard focus, which Orca reads out before, around and after the figure ("150
-// selected ... 15 selected"). The selection is the edit's own habit, nothing the player did; a
-// figure is read once, whole, with its label.
+// A read-only figure of the panel. Qt's own interface of a line edit reports the selection that
+// the edit makes of its whole text on keyboard focus, and Orca reads it out before, around and
+// after the figure ("150 selected Troops: read only text. 15 selected."). The selection is the
+// edit's own habit, nothing the player did: readers get the figure once, whole, with its label.
 class FigureAccessible : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit FigureAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
@@ -226,6 +258,13 @@ public:
 private:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
     QString Shown() const override { return Edit()->text(); }
+    const QWidget* Face() const override { return Edit(); }
+    // A line edit keeps its text 2 pixels in from the side and 1 from the top, inside its
+    // frame and margins; the figures start at the top left and never scroll.
+    QRect TextArea() const override {
+        const QMargins margins = Edit()->textMargins();
+        return Edit()->contentsRect().marginsRemoved(margins).adjusted(2, 1, -2, -1);
+    }
 };
 
 // Every combo box of the program is a dialog list and every edit a read-only figure: the layer

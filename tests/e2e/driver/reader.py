@@ -393,11 +393,20 @@ class Reader:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+
+        # Orca waits for events in libatspi's own loop, where Python runs its signal handler
+        # only once an event comes; a key (Shift: nothing to the game, nothing Orca says) is one.
+        def ended():
+            if self.orca.poll() is not None:
+                return True
+            self.desktop.key("shift")
+            return False
         try:
-            self.orca.wait(timeout=20)
-        except subprocess.TimeoutExpired:
+            wait_for(ended, "Orca to end", timeout=20, interval=0.5)
+        except AssertionError:
             os.killpg(self.orca.pid, signal.SIGKILL)
             self.orca.wait()
+            raise
 
     def check_debug_file(self):
         """Orca's debug file says what reached the speech server, in the same order."""
@@ -427,8 +436,9 @@ class Reader:
                 data = f.read().decode(errors="replace")
         except OSError:
             return []
-        # "12:00:00.000000 - SPEECH OUTPUT: 'text'" and, for most, the voice after it.
-        return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| [^']*)?$", data, re.M)
+        # "12:00:00.000000 - SPEECH OUTPUT: 'text'", mostly with the voice after it: {...} or
+        # [{...}].
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?:\[?\{.*)?$", data, re.M)
 
 
 def reader_test(test):

@@ -1,6 +1,6 @@
 """What a player hears from Orca: the ship each list shows, its type and the turn, on focus and
-after every choice; each figure of the panel once; the turn passing; a destroyed ship's entry.
-And what a screen reader finds of each list and figure over AT-SPI."""
+after every choice; each figure of the panel once; the turn passing; a destroyed ship's entry;
+the panel in flat review. And what a screen reader finds of each list and figure over AT-SPI."""
 
 from game import has_state, relation_targets, text_of
 from reader import reader_test
@@ -79,6 +79,16 @@ def test_a_destroyed_ships_entry_is_read_when_chosen(reader, game):
     assert said == read_list("United America", "Hammer (KIA)", "Bomber; Blue to move"), said
     assert blue.get_name() == "Hammer (KIA)"
     assert game.shown_ship(blue) == "Hammer (KIA)"
+
+
+@reader_test
+def test_flat_review_reads_the_ships_and_the_type_as_shown(reader, game):
+    # Orca's flat review, line by line from the focused list down (keypad 8, then 9).
+    lines = ["Hammer", "Europe:", "Ranger", "Type: Fighter", "Damage: 0", "Experience: 85",
+             "Morale: 90"]
+    for key, line in zip(["KP_Up"] + ["KP_Page_Up"] * (len(lines) - 1), lines):
+        said = reader.hear(line, lambda: game.press(key))
+        assert said == [line], (key, said)
 
 
 def labels_of(accessible):
