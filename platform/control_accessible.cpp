@@ -68,8 +68,8 @@ QRect ListTextArea(const QComboBox* list) {
     option.initFrom(list);
     option.editable = false;
     option.currentText = list->currentText();
-    return list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                         QStyle::SC_ComboBoxEditField, list);
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         list);
 }
 
 // The entry a list shows, as the list's child: the selected entry, where readers look for it
@@ -237,7 +237,8 @@ private:
 // edit's own habit, nothing the player did: readers get the figure once, whole, with its label.
 class FigureAccessible : public QAccessibleWidget, public ReadOnlyText {
 public:
-    explicit FigureAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit FigureAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);

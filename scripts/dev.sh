@@ -12,14 +12,16 @@ esac
 # Build and test tools, Qt (the platform plug-ins let the window open on a desktop), the dialog
 # font, clang for the fuzzer, the validators of the installed tree and the package, and the
 # end-to-end suite's desktop: an X server, a window manager, XTest input, screen grabs, the
-# session and accessibility buses and the AT-SPI binding of Debian's python3.
+# session and accessibility buses, the AT-SPI binding of Debian's python3, and a screen reader
+# whose speech is logged as text (Orca, speech-dispatcher with its espeak-ng module).
 packages=(cmake g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-crosextra-carlito
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file man-db
     xvfb openbox xdotool x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core
-    python3 python3-gi gir1.2-atspi-2.0)
+    python3 python3-gi gir1.2-atspi-2.0
+    orca speech-dispatcher speech-dispatcher-espeak-ng)
 
 missing=()
 for p in "${packages[@]}"; do
