@@ -39,6 +39,7 @@ import tempfile
 import time
 
 from desktop import Unavailable, need, wait_for
+from game import Game
 
 READER_USER = "orvane-reader"
 
@@ -60,16 +61,17 @@ def _can_unshare():
 
 
 def reader_account():
-    """(uid, gid) of READER_USER; made (a system user without a home) when this process is root."""
+    """(uid, gid) of READER_USER, made (a system user without a home) if it is missing. Only root
+    can make it and start programs as it, unless this process runs as that user already."""
     try:
         entry = pwd.getpwnam(READER_USER)
-        return entry.pw_uid, entry.pw_gid
+        if os.geteuid() in (0, entry.pw_uid):
+            return entry.pw_uid, entry.pw_gid
     except KeyError:
         pass
     if os.geteuid() != 0:
-        raise Unavailable(f"the screen reader runs as the unprivileged user {READER_USER!r}, "
-                          "which does not exist; run the tests as root once to make it, or "
-                          f"make it: useradd --system --no-create-home {READER_USER}")
+        raise Unavailable(f"the screen reader runs as the unprivileged user {READER_USER!r}: run "
+                          f"the tests as root (which makes that user), or as {READER_USER!r}")
     useradd = need("useradd", "passwd")
     # Parallel tests may race to make it; whoever loses finds it made.
     for _ in range(50):
@@ -150,6 +152,7 @@ class Reader:
         self.orca = None
         self.game_started = 0
         self.at_start = []
+        self._namespaced = False
 
     # --- start and stop ---
 
@@ -221,13 +224,14 @@ class Reader:
         os.environ["AT_SPI_BUS_ADDRESS"] = self.address
         argv = [orca, "--user-prefs", os.path.join(self.home, "orca"),
                 "--debug-file", self.debug_file]
-        if _can_unshare():
+        if os.geteuid() == 0 and _can_unshare():
             # Made as root; Orca runs inside it as the reader.
             setpriv = need("setpriv", "util-linux")
             argv = [shutil.which("unshare"), "--pid", "--fork", "--mount-proc", "--kill-child",
                     setpriv, f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups",
                     *argv]
             self.orca = self._spawn(argv, as_reader=False)
+            self._namespaced = True
         else:
             self._lock = open(os.path.join(tempfile.gettempdir(), f"{READER_USER}.lock"), "w")
             wait_for(self._take_lock, "the other tests' screen readers to finish", timeout=600,
@@ -321,7 +325,6 @@ class Reader:
     def start_game(self, env=None, exe=None):
         """Starts the game on the reader's session, with Orca already listening. What Orca says
         of it from then on is heard since the mark `game_started`."""
-        from game import Game
         self.game_started = self.mark()
         full = self.session_env()
         full.update(env or {})
@@ -387,7 +390,7 @@ class Reader:
         if not self.orca or self.orca.poll() is not None:
             return
         # In its namespace Orca is the child of `unshare`.
-        pids = _children(self.orca.pid) if _can_unshare() else [self.orca.pid]
+        pids = _children(self.orca.pid) if self._namespaced else [self.orca.pid]
         for pid in pids:
             try:
                 os.kill(pid, signal.SIGTERM)
