@@ -1,35 +1,154 @@
-// The accessible interface of the dialog layer's drop-down lists.
+// The accessible interfaces of the dialog layer's drop-down lists and read-only figures.
 #include "platform/control_accessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QLabel>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
-// Qt on Linux reports a combo box's selected entry as its name and leaves the label to the
-// label relation alone. A dialog list is named by its label and shows its entry as its value,
-// which is also what Qt does on the other desktops; the label relation stays as well.
-class ListAccessible : public QAccessibleWidget {
+// A text that readers may read but not change: all of it, and no selection.
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    // On the screen, as readers want them: flat review finds a text's characters by place.
+    QRect characterRect(int offset) const override {
+        const QString shown = Shown();
+        const QWidget* widget = Face();
+        if (!widget || offset < 0 || offset >= shown.size()) return {};
+        const QFontMetrics metrics = widget->fontMetrics();
+        const QRect area = TextArea();
+        const QRect local(area.left() + metrics.horizontalAdvance(shown.left(offset)), area.top(),
+                          metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QString shown = Shown();
+        for (int i = 0; i < shown.size(); ++i)
+            if (characterRect(i).contains(point)) return i;
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    ~ReadOnlyText() = default;
+    virtual QString Shown() const = 0;
+    // The widget that shows the text, and where on it the text starts, in its coordinates.
+    virtual const QWidget* Face() const = 0;
+    virtual QRect TextArea() const = 0;
+};
+
+// Where a closed list draws its entry.
+QRect ListTextArea(const QComboBox* list) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    option.currentText = list->currentText();
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         list);
+}
+
+// The entry a list shows, as the list's child: the selected entry, where readers look for it
+// besides the list's name. Its text changes whenever the list shows another entry.
+class ShownEntryAccessible : public QAccessibleInterface, public ReadOnlyText {
+public:
+    ShownEntryAccessible(QComboBox* list, QAccessibleInterface* parent)
+        : m_list(list), m_parent(parent) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                               : nullptr;
+    }
+    bool isValid() const override { return !m_list.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return m_parent; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    using ReadOnlyText::text;
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && m_list ? m_list->currentText() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    // It is the face of the closed list.
+    QRect rect() const override { return m_parent->rect(); }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.selectable = true;
+        s.selected = m_list && m_list->currentIndex() >= 0;
+        s.readOnly = true;
+        s.invisible = !m_list || !m_list->isVisible();
+        return s;
+    }
+
+private:
+    QString Shown() const override { return m_list ? m_list->currentText() : QString(); }
+    const QWidget* Face() const override { return m_list; }
+    QRect TextArea() const override { return ListTextArea(m_list); }
+
+    QPointer<QComboBox> m_list;
+    QAccessibleInterface* m_parent;
+};
+
+class ListAccessible : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit ListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+    ~ListAccessible() override {
+        if (m_entry) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_entry));
+    }
 
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // As Qt names its own lists on this desktop: by the entry shown, the label by the label
+    // relation (a buddy). A name of the list's own comes first.
+    using ReadOnlyText::text;
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return List()->currentText();
-        if (t == QAccessible::Name && !List()->accessibleName().isEmpty())
-            return List()->accessibleName();
+        if (t == QAccessible::Name && List()->accessibleName().isEmpty())
+            return List()->currentText();
         return QAccessibleWidget::text(t);
     }
 
-    // The open list: a reader walks its entries while it is dropped down.
-    int childCount() const override { return 1; }
+    // The open list, where a reader walks the entries while it is dropped down, and the entry
+    // shown while it is closed.
+    int childCount() const override { return 2; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(List()->view()) : nullptr;
+        if (index == 0) return QAccessible::queryAccessibleInterface(List()->view());
+        return index == 1 ? Entry() : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && child->object() == List()->view() ? 0 : -1;
+        if (!child) return -1;
+        if (child == m_entry) return 1;
+        return child->object() == List()->view() ? 0 : -1;
     }
 
     QStringList actionNames() const override {
@@ -43,15 +162,121 @@ public:
         }
     }
 
+    // The player chose an entry, which the list showed `before`. Qt's own news of it reaches
+    // no reader on this desktop: it has no Selection interface to show the chosen child, and
+    // Orca takes a list's change of name for noise. So the shown entry's text changes, as it
+    // has, and the focus is announced again on the list, which readers present in full: label,
+    // entry and description, as when the focus first came.
+    void AnnounceChoice(const QString& before) {
+        const QString now = List()->currentText();
+        QAccessibleTextUpdateEvent changed(Entry(), 0, before, now);
+        QAccessible::updateAccessibility(&changed);
+        if (List()->hasFocus()) {
+            QAccessibleEvent focus(List(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
 private:
     QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
+    QString Shown() const override { return List()->currentText(); }
+    const QWidget* Face() const override { return List(); }
+    QRect TextArea() const override { return ListTextArea(List()); }
+    QAccessibleInterface* Entry() const {
+        if (!m_entry) {
+            m_entry = new ShownEntryAccessible(List(), const_cast<ListAccessible*>(this));
+            QAccessible::registerAccessibleInterface(m_entry);
+        }
+        return m_entry;
+    }
+
+    mutable QAccessibleInterface* m_entry = nullptr;
 };
 
-// Every combo box of the program is a dialog list: the layer makes no other. Asking by class
-// rather than by our own subclass also holds while the list is still being constructed.
+// Watches a list for the player's choices: what it showed before the key or click that chose,
+// and the choice once the dialog has handled it (the panel, and with it the list's description,
+// is written by then).
+class ChoiceWatcher : public QObject {
+public:
+    explicit ChoiceWatcher(QComboBox* list) : QObject(list), m_list(list) {
+        list->installEventFilter(this);
+        QObject::connect(
+            list, &QComboBox::activated, this,
+            [this] {
+                if (auto* iface = dynamic_cast<ListAccessible*>(
+                        QAccessible::queryAccessibleInterface(m_list)))
+                    iface->AnnounceChoice(m_before);
+                m_before = m_list->currentText();
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+            case QEvent::FocusIn:
+                m_before = m_list->currentText();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_list;
+    QString m_before;
+};
+
+// A read-only figure of the panel. Qt's own interface of a line edit reports the selection that
+// the edit makes of its whole text on keyboard focus, and Orca reads it out before, around and
+// after the figure ("150 selected Troops: read only text. 15 selected."). The selection is the
+// edit's own habit, nothing the player did: readers get the figure once, whole, with its label.
+class FigureAccessible : public QAccessibleWidget, public ReadOnlyText {
+public:
+    explicit FigureAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    using ReadOnlyText::text;
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = Edit()->isReadOnly();
+        return s;
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+
+private:
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    QString Shown() const override { return Edit()->text(); }
+    const QWidget* Face() const override { return Edit(); }
+    // A line edit keeps its text 2 pixels in from the side and 1 from the top, inside its
+    // frame and margins; the figures start at the top left and never scroll.
+    QRect TextArea() const override {
+        const QMargins margins = Edit()->textMargins();
+        return Edit()->contentsRect().marginsRemoved(margins).adjusted(2, 1, -2, -1);
+    }
+};
+
+// Every combo box of the program is a dialog list and every edit a read-only figure: the layer
+// makes no others. Asking by class alone also holds while the control is still being
+// constructed, before it is made read-only.
 QAccessibleInterface* ControlFactory(const QString& /*className*/, QObject* object) {
-    if (auto* list = qobject_cast<QComboBox*>(object); list && !list->isEditable())
+    if (auto* list = qobject_cast<QComboBox*>(object); list && !list->isEditable()) {
+        new ChoiceWatcher(list);
         return new ListAccessible(list);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FigureAccessible(edit);
     return nullptr;
 }
 
@@ -63,10 +288,4 @@ void InstallControlAccessibility() {
         return true;
     }();
     (void)installed;
-}
-
-void DescribeNamedText(QLabel* text) {
-    // A reader announces every change of a description; an unchanged one is not set again.
-    if (!text->accessibleName().isEmpty() && text->accessibleDescription() != text->text())
-        text->setAccessibleDescription(text->text());
 }

@@ -1,19 +1,16 @@
-// What the dialog layer tells assistive technology about its drop-down lists. Private to the
-// dialog layer.
+// What the dialog layer tells assistive technology about its drop-down lists and read-only
+// figures. Private to the dialog layer.
 //
-// Implemented: an accessible interface for every drop-down list, named by its accessible name
-// (the label the template pairs it with), with the selected entry as its value, the open list
-// as its one child, and the actions that open it; the description of a static text that a
-// label names.
-// Not implemented: editable combo boxes.
+// Implemented: an accessible interface for every drop-down list, called by the entry it shows
+// (unless given a name of its own) and labelled by its label, with that entry as its value and
+// its text, the open list and the shown entry as its children, and the actions that open it;
+// when the player chooses an entry, readers hear the list anew, label, entry and description.
+// An accessible interface for every read-only edit: its figure as plain text with its caret,
+// without the selection that the edit makes of its own on keyboard focus.
+// Not implemented: editable combo boxes, editable text.
 #pragma once
 
-class QLabel;
-
-// Has Qt ask the layer first for the interface of a drop-down list. Safe to call more than
-// once; it must run before the first list is made, since Qt keeps the interface it made first.
+// Has Qt ask the layer first for the interfaces of lists and read-only edits. Safe to call more
+// than once; it must run before the first control is made, since Qt keeps the interface it
+// made first.
 void InstallControlAccessibility();
-
-// A static text named by its label (the ship's type beside "Type:") would be read by that name
-// alone; its own text becomes its description, kept up to date by whoever writes the text.
-void DescribeNamedText(QLabel* text);

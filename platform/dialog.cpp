@@ -540,13 +540,15 @@ bool CDialog::MakeWindow(CWnd* parent) {
         if (c.style & res::ctl::kDisabled) w->setEnabled(false);
         if (!(c.style & res::ctl::kVisible)) w->hide();
     }
-    // The buddy gives screen readers the label relation; the name is what they say.
+    // The buddy gives screen readers the label relation. A list is called by the entry it
+    // shows and a static text by its text, as Qt calls them; a figure has no words of its own,
+    // so its label's words name it.
     for (const auto& [label, id] : labels) {
         QWidget* control = GetControlWidget(id);
         if (!control) continue;
         label->setBuddy(control);
-        control->setAccessibleName(NameFromLabel(label->text()));
-        if (auto* text = qobject_cast<QLabel*>(control)) DescribeNamedText(text);
+        if (qobject_cast<QLineEdit*>(control))
+            control->setAccessibleName(NameFromLabel(label->text()));
     }
     return true;
 }

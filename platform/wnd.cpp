@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/control_accessible.h"
 #include "platform/dialog.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
@@ -200,7 +199,6 @@ void CWnd::SetWindowText(const char* text) {
     const QString s = QString::fromUtf8(text ? text : "");
     if (auto* label = qobject_cast<QLabel*>(m_widget)) {
         label->setText(s);
-        DescribeNamedText(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
         // The panel writes all its figures on every refresh, most of them unchanged; an edit
         // lays its text out anew even for the same text, which made up most of a click.

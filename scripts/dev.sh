@@ -40,12 +40,14 @@ package_packages=(dpkg-dev file)
 # back end runs in Xvfb for real input through XTest), python3 for their harness, ImageMagick to
 # read the compositor's screenshots, and xprop for the window class on X; for the X end-to-end
 # suite a window manager, the session and accessibility buses and the AT-SPI binding of Debian's
-# python3.
+# python3, and a screen reader whose speech is logged as text (Orca, speech-dispatcher with its
+# espeak-ng module).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian man-db
     weston xvfb xdotool x11-utils imagemagick python3
-    openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
+    openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+    orca speech-dispatcher speech-dispatcher-espeak-ng)
 
 case "$mode" in
     run) packages=("${run_packages[@]}") ;;

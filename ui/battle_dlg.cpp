@@ -3,12 +3,16 @@
 #include "ui/battle_dlg.h"
 
 #include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "game/roster.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "res/templates.h"
 #include "ui/about_dlg.h"
 
 namespace {
@@ -19,9 +23,23 @@ constexpr const char* kBlueNames[] = {
     "UESC Montana", "UESS Defender", "UESS Katana",  "Wolfpack",
 };
 
-// What screen readers call the board, and each side in the board's description.
+// What screen readers call the board, and each side in the descriptions of the board and lists.
 constexpr const char* kBoardName = "Board";
 constexpr const char* kSideNames[] = {"Blue", "Red"};  // by Side
+
+// A fleet is called what the label of its list says, without the colon.
+CString FleetName(Side side) {
+    const int list = side == Side::Blue ? IDC_BLUE_LIST : IDC_RED_LIST;
+    const res::DialogTemplate* dialog = res::FindDialog(IDD_BATTLE_DIALOG);
+    for (const res::ControlTemplate& c :
+         dialog ? dialog->controls : std::span<const res::ControlTemplate>{}) {
+        if (c.labelFor != list || !c.text) continue;
+        std::string_view name(c.text);
+        if (name.ends_with(':')) name.remove_suffix(1);
+        return CString(std::string(name));
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -123,13 +141,23 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
 }
 
 void CBattleDlg::DescribeBoard() {
-    const Side side = m_game.SideToMove();
-    const CComboBox& list = ListOf(side);
+    const Side mover = m_game.SideToMove();
+    // Readers say a list's description when the focus comes to it, after each choice in it and
+    // so when the turn passes to it: the type of the ship it shows, and for the list of the side
+    // to move, that it is to move.
+    for (const Side side : {Side::Blue, Side::Red}) {
+        const RosterRow* row = FindRow(side, ListOf(side).GetCurSel());
+        CString text = row ? TypeText(row->type) : "";
+        if (side == mover)
+            text += CString(row ? "; " : "") + kSideNames[static_cast<int>(side)] + " to move";
+        ListOf(side).SetAccessibleDescription(text);
+    }
+
+    const CComboBox& list = ListOf(mover);
     CString ship;
     const bool selected = list.GetLBText(list.GetCurSel(), ship) != CB_ERR;
-    // The fleet is called what its list is called, the list's label.
-    const CString text = CString(kSideNames[static_cast<int>(side)]) + " (" +
-                         list.GetAccessibleName() + ") to move; " +
+    const CString text = CString(kSideNames[static_cast<int>(mover)]) + " (" + FleetName(mover) +
+                         ") to move; " +
                          (selected ? "selected ship: " + ship : CString("no ship selected"));
     SetAccessibleDescription(text);
 }

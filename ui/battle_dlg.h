@@ -111,7 +111,8 @@ private:
     // Everything a new game sets up; the system menu's entry is added once per window.
     void Initialise(bool addSystemMenuEntry);
     void RefreshPanelFrom(Side side);
-    // The board's description for screen readers: whose turn it is and which ship would move.
+    // The descriptions for screen readers: the board's, whose turn it is and which ship would
+    // move; each list's, the type of the ship it shows and, for the side to move, the turn.
     void DescribeBoard();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
 
