@@ -13,7 +13,8 @@ import os
 import subprocess
 import time
 
-from desktop import Unavailable, wait_for
+from desktop import Image, Unavailable, wait_for
+from harness import Ended, exit_status, game_program, read_text
 
 try:
     import gi
@@ -126,9 +127,7 @@ class Game:
 
     def __init__(self, desktop, exe=None):
         self.desktop = desktop
-        self.exe = exe or os.environ.get("ORVANE_EXE")
-        if not self.exe or not os.access(self.exe, os.X_OK):
-            raise Unavailable(f"the game's program is not built: ORVANE_EXE={self.exe!r}")
+        self.exe = exe or game_program()
         self.process = None
         self.scale = 1.0
         self.app = None
@@ -164,8 +163,7 @@ class Game:
             except Exception:
                 continue
         if self.process.poll() is not None:
-            raise AssertionError(f"the game exited with status {self.process.returncode}: "
-                                 f"{self.stderr()}")
+            raise Ended(f"the game exited with status {self.process.returncode}: {self.stderr()}")
         return None
 
     def _find_window(self):
@@ -175,18 +173,11 @@ class Game:
         return out[0] if out else None
 
     def stderr(self):
-        try:
-            with open(self.stderr_path, "rb") as f:
-                return f.read().decode(errors="replace")
-        except OSError:
-            return ""
+        return read_text(self.stderr_path)
 
     def exited(self, timeout=10.0):
         """The exit status once the program has ended; fails if it goes on running."""
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"the game is still running after {timeout:.0f} s")
+        return exit_status(self.process, timeout)
 
     # --- finding things ---
 
@@ -299,7 +290,6 @@ class Game:
         for y in range(top, top + height):
             start = (y * shot.width + left) * 3
             rows.append(shot.data[start:start + width * 3])
-        from desktop import Image
         return Image(width, height, b"".join(rows))
 
     # --- the controls a player uses ---

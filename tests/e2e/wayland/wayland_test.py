@@ -1,15 +1,11 @@
 """The game as a Wayland desktop meets it: natively on weston, with its identity, its fixed size,
 its board on the screen, real clicks, the About box as a child window, and a clean end.
 
-Run one test: python3 wayland_test.py NAME (CTest runs each as e2e.wayland.NAME).
+CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 """
 
-import os
-import sys
-
 from compositor import Compositor, Game, wait_for
-
-APP_ID = os.environ.get("ORVANE_APP_ID", "")
+from harness import desktop_id
 
 # The board fills the bottom of the main window's own area, under the menu bar.
 BOARD_W, BOARD_H = 800, 600
@@ -36,7 +32,8 @@ def start_position_shown(image, view):
 
 def main_window(game):
     view = game.window("Orvane")
-    assert view.app_id == APP_ID, f"app_id {view.app_id!r}, not the desktop id {APP_ID!r}"
+    assert view.app_id == desktop_id(), \
+        f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
     return view
 
 
@@ -45,7 +42,7 @@ def test_opens_natively_with_its_identity_and_board():
         game = Game(desktop)
         view = main_window(game)
         top = desktop.toplevel("Orvane")
-        assert top and top.app_id == APP_ID, top and top.app_id
+        assert top and top.app_id == desktop_id(), top and top.app_id
         # Fixed size: the compositor is told the least and the most size alike, and they are
         # the window's own: the 932 x 600 client area under its menu bar.
         assert top.min_size and top.min_size == top.max_size, (top.min_size, top.max_size)
@@ -90,7 +87,7 @@ def test_about_box_is_a_child_of_the_main_window():
         desktop.click(ox + 300, oy + 300)
         desktop.keys("alt+h", "a")
         about = game.window("About Orvane")
-        assert about.app_id == APP_ID, about
+        assert about.app_id == desktop_id(), about
         box, main = desktop.toplevel("About Orvane"), desktop.toplevel("Orvane")
         assert box.parent and (box.parent.client, box.parent.oid) == (main.client, main.oid), \
             f"the About box's parent is {box.parent and box.parent.title!r}"
@@ -137,19 +134,3 @@ def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
         assert "set_maximized" not in desktop.toplevel("Orvane").requests
         assert game.stderr() == "", game.stderr()
 
-
-def run(name):
-    test = globals().get(name)
-    if not name.startswith("test_") or not callable(test):
-        print(f"no test {name!r}", file=sys.stderr)
-        return 2
-    if not APP_ID:
-        print("ORVANE_APP_ID is not set", file=sys.stderr)
-        return 2
-    test()
-    print(f"{name}: passed")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(run(sys.argv[1] if len(sys.argv) > 1 else ""))
