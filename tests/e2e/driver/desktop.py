@@ -12,7 +12,8 @@ import subprocess
 import tempfile
 
 # Unavailable, need, wait_for and Image are the harness's; tests and drivers take them from here.
-from harness import Image, Processes, Unavailable, need, rgb_image, start_xvfb, wait_for  # noqa: F401
+from harness import (Image, Processes, Unavailable, need, rgb_image, start_xvfb,  # noqa: F401
+                     wait_for, xdotool)
 
 
 class Desktop:
@@ -122,12 +123,7 @@ class Desktop:
         return self.processes.start(argv, dict(self.env, **(env or {})), **kwargs)
 
     def xdotool(self, *args):
-        tool = need("xdotool", "xdotool")
-        result = subprocess.run([tool, *map(str, args)], env=self.env, capture_output=True,
-                                text=True, timeout=20)
-        if result.returncode != 0:
-            raise AssertionError(f"xdotool {' '.join(map(str, args))} failed: {result.stderr}")
-        return result.stdout
+        return xdotool(self.env, *args)
 
     def key(self, *keys):
         """Presses and releases each key in turn, through XTest (names as xdotool knows them:

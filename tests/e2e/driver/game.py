@@ -251,15 +251,18 @@ class Game:
 
     def wait_focus(self, role, name=None, timeout=10.0):
         """Waits until the keyboard focus is on the object of this role (and name)."""
+        def on(node):
+            return node.get_role_name() == role and (name is None or node.get_name() == name)
+        return self._wait_focus_where(on, f"the {role} {name!r}", timeout)
+
+    def _wait_focus_where(self, on, what, timeout):
+        """Waits until the focused object is one that on() accepts, and returns it; a failure
+        says where the focus is instead."""
         def check():
             node = self.focused()
-            if node is None or node.get_role_name() != role:
-                return None
-            if name is not None and node.get_name() != name:
-                return None
-            return node
+            return node if node is not None and on(node) else None
         try:
-            return wait_for(check, f"the focus on the {role} {name!r}", timeout)
+            return wait_for(check, f"the focus on {what}", timeout)
         except AssertionError as error:
             raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
 
@@ -333,13 +336,7 @@ class Game:
 
     def wait_focus_on(self, accessible, what, timeout=10.0):
         """Waits until the keyboard focus is on this very object (`what` names it in a failure)."""
-        def check():
-            node = self.focused()
-            return node is not None and node.path == accessible.path
-        try:
-            wait_for(check, f"the focus on {what}", timeout)
-        except AssertionError as error:
-            raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
+        self._wait_focus_where(lambda node: node.path == accessible.path, what, timeout)
 
     def wait_chosen(self, side, index, timeout=10.0):
         """Waits until the board frames the movement square of that side's ship `index` standing

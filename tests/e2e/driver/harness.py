@@ -153,6 +153,17 @@ def start_xvfb(processes, env, width, height):
     return ":" + display.decode()
 
 
+def xdotool(env, *args):
+    """Runs xdotool on the display that `env` names (XTest input, window searches) and returns
+    what it printed; fails with what it said when it fails (a search that finds nothing too)."""
+    tool = need("xdotool", "xdotool")
+    result = subprocess.run([tool, *map(str, args)], env=env, capture_output=True, text=True,
+                            timeout=20)
+    if result.returncode != 0:
+        raise AssertionError(f"xdotool {' '.join(map(str, args))} failed: {result.stderr}")
+    return result.stdout
+
+
 def rgb_image(argv, width, height, env=None):
     """The picture that a command writes as packed 8-bit RGB on its output, as an Image."""
     result = subprocess.run(argv, env=env, capture_output=True, timeout=30)

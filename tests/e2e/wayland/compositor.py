@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 from harness import (Ended, Processes, artifacts, exit_status, game_program, need, read_text,
-                     rgb_image, start_xvfb, stop, wait_for)
+                     rgb_image, start_xvfb, stop, wait_for, xdotool)
 
 
 class View:
@@ -78,7 +78,7 @@ class Compositor:
                 f"--log={os.path.join(self.dir, 'weston.log')}"]
         server_env = dict(base)
         if self.backend == "x11":
-            need("xdotool", "xdotool")
+            need("xdotool", "xdotool")  # the X11 back end is there for XTest input
             # Larger than weston's window, so that the pointer can leave it.
             self.display = start_xvfb(self.processes, base, self.width + 200, self.height + 200)
             server_env["DISPLAY"] = self.display
@@ -235,8 +235,7 @@ class Compositor:
     def _xdotool(self, args):
         if self.backend != "x11":
             raise AssertionError("input needs the X11 back end")
-        subprocess.run(["xdotool", *args], env=dict(self.env, DISPLAY=self.display), check=True,
-                       timeout=10)
+        xdotool(dict(self.env, DISPLAY=self.display), *args)
 
 
 

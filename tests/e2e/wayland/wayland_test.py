@@ -4,6 +4,8 @@ its board on the screen, real clicks, the About box as a child window, and a cle
 CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 """
 
+import contextlib
+
 from compositor import Compositor, Game, wait_for
 from harness import desktop_id
 
@@ -30,17 +32,25 @@ def start_position_shown(image, view):
             and p(430, 560) == ORANGE and p(149, 10) == YELLOW)
 
 
-def main_window(game):
-    view = game.window("Orvane")
-    assert view.app_id == desktop_id(), \
-        f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
-    return view
+@contextlib.contextmanager
+def game_shown(backend):
+    """The game started on weston (its "headless" or "x11" back end), its main window named by the
+    desktop id and showing the start position: (compositor, game, main window's view, the screen).
+    At the end the game is stopped, and must have written nothing to its error output."""
+    with Compositor(backend) as desktop:
+        game = Game(desktop)
+        view = game.window("Orvane")
+        assert view.app_id == desktop_id(), \
+            f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
+        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
+            desktop.screenshot()), "the start position on the screen")
+        yield desktop, game, view, image
+        game.stop()
+        assert game.stderr() == "", game.stderr()
 
 
 def test_opens_natively_with_its_identity_and_board():
-    with Compositor("headless") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
+    with game_shown("headless") as (desktop, game, view, _):
         top = desktop.toplevel("Orvane")
         assert top and top.app_id == desktop_id(), top and top.app_id
         # Fixed size: the compositor is told the least and the most size alike, and they are
@@ -50,18 +60,10 @@ def test_opens_natively_with_its_identity_and_board():
         left, top_edge, right, bottom = view.content
         assert (width, height) == (right - left, bottom - top_edge), (top.min_size, view)
         assert width == 932 and height > BOARD_H, top.min_size
-        # The first frame, read back from the compositor's screen.
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view),
-                 "the start position on the screen")
-        game.stop()
-        assert game.stderr() == "", game.stderr()
 
 
 def test_a_click_on_the_board_moves_the_ship():
-    with Compositor("x11") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
+    with game_shown("x11") as (desktop, game, view, _):
         ox, oy = board_origin(view)
         # Hammer (50, 20), reach 100: a move to (140, 110) ends Blue's turn, and Ranger's square
         # (reach 120 around (635, 560)) is shown for Red.
@@ -72,15 +74,10 @@ def test_a_click_on_the_board_moves_the_ship():
             return (board_pixel(image, view, 515, 450) == YELLOW
                     and board_pixel(image, view, 149, 10) != YELLOW)
         wait_for(moved, "Red's movement square after Blue's move")
-        game.stop()
-        assert game.stderr() == "", game.stderr()
 
 
 def test_about_box_is_a_child_of_the_main_window():
-    with Compositor("x11") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
+    with game_shown("x11") as (desktop, game, view, _):
         # Help > About from the keyboard (Alt+H, A), after a click on the board outside Hammer's
         # square (no move) that leaves the pointer, and so the X keyboard focus, on weston.
         ox, oy = board_origin(view)
@@ -99,8 +96,6 @@ def test_about_box_is_a_child_of_the_main_window():
         desktop.click(about.content[0] + 100, about.content[3] - 176 + 162)
         game.gone("About Orvane")
         assert desktop.view("Orvane"), "the main window went with the About box"
-        game.stop()
-        assert game.stderr() == "", game.stderr()
 
 
 def title_bar_height(image, view):
@@ -114,11 +109,7 @@ def title_bar_height(image, view):
 
 
 def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
-    with Compositor("x11") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
-        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
-            desktop.screenshot()), "the start position")
+    with game_shown("x11") as (desktop, game, view, image):
         bar = title_bar_height(image, view)
         assert 16 <= bar <= 40, f"no title bar of the game's own at the top: {bar} rows"
         left, top_edge, right, _ = view.frame
@@ -132,5 +123,4 @@ def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
         desktop.click(right - bar // 2, top_edge + bar // 2)
         assert game.exited() == 0
         assert "set_maximized" not in desktop.toplevel("Orvane").requests
-        assert game.stderr() == "", game.stderr()
 
