@@ -6,9 +6,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
 if(NOT TARGET orvane_qt_test_main)
     add_library(orvane_qt_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
-    target_link_libraries(orvane_qt_test_main PUBLIC orvane_platform Qt6::Widgets Qt6::Test
-        GTest::gtest PRIVATE orvane_warnings)
-    target_include_directories(orvane_qt_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(orvane_qt_test_main PUBLIC orvane_test_support orvane_platform
+        Qt6::Widgets Qt6::Test PRIVATE orvane_warnings)
 endif()
 
 function(orvane_add_qt_test name)

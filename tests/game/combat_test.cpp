@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/game/game_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tests of the ship record, the roster and the start of a game.
 #include <string>
 
-#include "tests/game/game_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

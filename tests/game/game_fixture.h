@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/battle_game.h"
-#include "tests/support/recording_window.h"
+#include "support/recording_window.h"
 
 // A ship by its side and list index, the only way the rules name a ship.
 struct ShipId {

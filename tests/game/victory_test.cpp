@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "tests/game/game_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 

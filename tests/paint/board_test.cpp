@@ -16,6 +16,7 @@
 #include "game/roster.h"
 #include "platform/gdi.h"
 #include "res/resource.h"
+#include "support/dialog_driver.h"
 #include "ui/battle_dlg.h"
 
 namespace {
@@ -26,41 +27,10 @@ constexpr QRgb kOrange = 0xFFFF7800;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kUnpainted = 0xFF010203;  // what the grab starts from; nothing draws it
 
-// The dialog with its sprite surfaces and lists in reach of the probes.
-class ProbeDlg : public CBattleDlg {
-public:
-    using CBattleDlg::kShipSprites;
-    using CBattleDlg::m_blueList;
-    using CBattleDlg::m_dcBlueBase;
-    using CBattleDlg::m_dcBlueRepair;
-    using CBattleDlg::m_dcBurke;
-    using CBattleDlg::m_dcDefender;
-    using CBattleDlg::m_dcDiamondcrunch;
-    using CBattleDlg::m_dcFalcon;
-    using CBattleDlg::m_dcHammer;
-    using CBattleDlg::m_dcHunter;
-    using CBattleDlg::m_dcKatana;
-    using CBattleDlg::m_dcLongsword;
-    using CBattleDlg::m_dcMontana;
-    using CBattleDlg::m_dcMoscow;
-    using CBattleDlg::m_dcNelson;
-    using CBattleDlg::m_dcNightstalker;
-    using CBattleDlg::m_dcRanger;
-    using CBattleDlg::m_dcRedBase;
-    using CBattleDlg::m_dcRedRepair;
-    using CBattleDlg::m_dcTigershark;
-    using CBattleDlg::m_dcWashington;
-    using CBattleDlg::m_dcWolfpack;
-    using CBattleDlg::m_redList;
-
-    CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
-    CShip& ShipAt(Side side, int index) { return *Game().FindShip(side, index); }
-};
-
 using ShipSprite = CBattleDlg::ShipSprite;
 
 const ShipSprite& SpriteOf(Side side, int index) {
-    return ProbeDlg::kShipSprites[side == Side::Blue ? index : kBlueShipCount + index];
+    return CTestBattleDlg::kShipSprites[side == Side::Blue ? index : kBlueShipCount + index];
 }
 
 QImage Bitmap(int id) {
@@ -103,11 +73,8 @@ QRect NameArea(const ShipSprite& sprite, QPoint at) {
     return QRect(at.x() - 60, at.y() + top, 120, sprite.name.dy + 16 - top);
 }
 
-class Board : public ::testing::Test {
+class Board : public CBattleDlgTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dlg.Create()); }
-    void TearDown() override { dlg.DestroyWindow(); }
-
     // The client area as the window paints it, at a device pixel ratio.
     QImage Grab(qreal dpr = 1.0) {
         QWidget* client = dlg.GetQWidget();
@@ -120,8 +87,8 @@ protected:
 
     // Only this ship afloat, at (x, y); both lists without selection.
     CShip& Isolate(Side side, int index, int x, int y) {
-        for (const RosterRow& row : Roster()) dlg.ShipAt(row.side, row.index).damage = 100;
-        CShip& ship = dlg.ShipAt(side, index);
+        DestroyAll();
+        CShip& ship = dlg.Ship(side, index);
         ship.damage = 0;
         ship.x = x;
         ship.y = y;
@@ -131,10 +98,8 @@ protected:
     }
 
     void DestroyAll() {
-        for (const RosterRow& row : Roster()) dlg.ShipAt(row.side, row.index).damage = 100;
+        for (const RosterRow& row : Roster()) dlg.Ship(row.side, row.index).damage = 100;
     }
-
-    ProbeDlg dlg;
 };
 
 // The copy shows the picture, black beyond it; the name below covers the lower rows, so only
@@ -212,7 +177,7 @@ TEST_F(Board, StaticPicturesAndWordsSitInTheirZones) {
 }
 
 TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
-    for (const ShipSprite& sprite : ProbeDlg::kShipSprites) {
+    for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites) {
         SCOPED_TRACE(testing::Message()
                      << (sprite.side == Side::Blue ? "Blue " : "Red ") << sprite.index);
         const QPoint at(401, 303);
@@ -254,7 +219,7 @@ TEST_F(Board, CopiesLargerOrSmallerThanThePictureCoverExactlyTheirRectangle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Isolate(c.side, c.index, c.at.x(), c.at.y());
-        CShip& under = dlg.ShipAt(Side::Blue, 0);
+        CShip& under = dlg.Ship(Side::Blue, 0);
         under.damage = 0;
         under.x = c.hammerAt.x();
         under.y = c.hammerAt.y();
@@ -407,8 +372,8 @@ TEST_F(Board, FarPositionsDrawNothingOnTheBoard) {
 
 TEST_F(Board, NewGameRestoresTheStartBoard) {
     const QImage start = Grab();
-    dlg.ShipAt(Side::Blue, 0).damage = 100;
-    dlg.ShipAt(Side::Red, 6).damage = 250;
+    dlg.Ship(Side::Blue, 0).damage = 100;
+    dlg.Ship(Side::Red, 6).damage = 250;
     ASSERT_FALSE(Grab() == start);
     dlg.OnFileNew();
     EXPECT_TRUE(Grab() == start);
@@ -425,7 +390,7 @@ TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
         {&dlg.m_dcRedRepair, IDB_RED_REPAIR},
         {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
     };
-    for (const ShipSprite& sprite : ProbeDlg::kShipSprites)
+    for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites)
         surfaces.push_back({&(dlg.*sprite.surface), sprite.bitmap});
     // The fixture's dialog holds the only surfaces in the process.
     for (int game = 0; game < 4; ++game) {

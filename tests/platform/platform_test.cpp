@@ -28,6 +28,7 @@
 #include "platform/winapp.h"
 #include "res/resource.h"
 #include "support/active_modal.h"
+#include "support/created_dialog.h"
 
 namespace {
 
@@ -61,15 +62,6 @@ public:
     void OnNew() { log.push_back("new"); }
 
     CComboBox* Red() { return dynamic_cast<CComboBox*>(GetDlgItem(IDC_RED_LIST)); }
-    std::vector<std::string> Entries(CComboBox& list) {
-        std::vector<std::string> out;
-        CString text;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            list.GetLBText(i, text);
-            out.push_back(text.GetString());
-        }
-        return out;
-    }
 
     CComboBox blue;
     int damage = 0;
@@ -77,20 +69,8 @@ public:
     std::vector<std::string> log;
 };
 
-class DialogLayer : public ::testing::Test {
+class DialogLayer : public CreatedDialogTest<ProbeDlg> {
 protected:
-    void SetUp() override { Recreate(); }
-    void Recreate() {
-        dlg.DestroyWindow();
-        ASSERT_TRUE(dlg.Create());
-        dlg.GetQDialog()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetQDialog()));
-    }
-    void TearDown() override {
-        CWnd::SetMessageBoxResponder({});
-        dlg.DestroyWindow();
-    }
-
     void Fill(std::initializer_list<const char*> names) {
         for (const char* n : names) dlg.blue.AddString(n);
     }
@@ -100,8 +80,6 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     }
-
-    ProbeDlg dlg;
 };
 
 TEST_F(DialogLayer, TemplateGeometryIsInDialogUnitsAtSixByThirteen) {
@@ -127,7 +105,7 @@ TEST_F(DialogLayer, TemplateGeometryIsInDialogUnitsAtSixByThirteen) {
 }
 
 TEST_F(DialogLayer, InitialisationDataFillsTheUnsortedListInItsOrder) {
-    EXPECT_EQ(dlg.Entries(*dlg.Red()),
+    EXPECT_EQ(ListEntries(*dlg.Red()),
               (std::vector<std::string>{"Ranger", "Hunter", "Falcon", "Diamondcrunch", "EBC Moscow",
                                         "ESS Burke", "ESS Nelson"}));
     EXPECT_EQ(dlg.Red()->GetCurSel(), CB_ERR);
@@ -142,7 +120,7 @@ TEST_F(DialogLayer, SortedListAddsCaseInsensitivelyAndReturnsTheIndex) {
     const Step steps[] = {{"delta", 0}, {"Alpha", 0}, {"charlie", 1},
                           {"Bravo", 1}, {"echo", 4},  {"alpha", 1}};
     for (const Step& s : steps) EXPECT_EQ(dlg.blue.AddString(s.text), s.index) << s.text;
-    EXPECT_EQ(dlg.Entries(dlg.blue),
+    EXPECT_EQ(ListEntries(dlg.blue),
               (std::vector<std::string>{"Alpha", "alpha", "Bravo", "charlie", "delta", "echo"}));
 }
 
@@ -151,7 +129,7 @@ TEST_F(DialogLayer, InsertPutsTheTextExactlyThereEvenInASortedList) {
     EXPECT_EQ(dlg.blue.InsertString(1, "Zulu (KIA)"), 1);
     EXPECT_EQ(dlg.blue.InsertString(-1, "Aardvark"), 4);
     EXPECT_EQ(dlg.blue.InsertString(9, "past the end"), CB_ERR);
-    EXPECT_EQ(dlg.Entries(dlg.blue), (std::vector<std::string>{"Hammer", "Zulu (KIA)", "Longsword",
+    EXPECT_EQ(ListEntries(dlg.blue), (std::vector<std::string>{"Hammer", "Zulu (KIA)", "Longsword",
                                                                "Wolfpack", "Aardvark"}));
 }
 
@@ -188,8 +166,7 @@ TEST_F(DialogLayer, AUsersChoiceByMouseNotifiesOnce) {
     QTest::mouseClick(dlg.blue.GetQWidget(), Qt::LeftButton);
     auto* view = BlueWidget()->view();
     ASSERT_TRUE(view->isVisible());
-    // The list ignores a release that comes right after it opened: that is the opening click's.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    WaitOutTheOpeningClick();
     const QRect item = view->visualRect(view->model()->index(2, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"selchange 2"}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,8 @@
 #include <vector>
 
 #include "game/roster.h"
-#include "platform/cstring.h"
+#include "platform/controls.h"
+#include "support/created_dialog.h"
 #include "ui/battle_dlg.h"
 
 // Readable failures for the controls' texts.
@@ -24,24 +26,39 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-// The main dialog with the members tests read opened up.
+// The main dialog with what the tests read opened up: its lists, its icon, its sprite surfaces
+// and the ship-sprite table.
 class CTestBattleDlg : public CBattleDlg {
 public:
+    using CBattleDlg::kShipSprites;
     using CBattleDlg::m_blueList;
+    using CBattleDlg::m_dcBlueBase;
+    using CBattleDlg::m_dcBlueRepair;
+    using CBattleDlg::m_dcBurke;
+    using CBattleDlg::m_dcDefender;
+    using CBattleDlg::m_dcDiamondcrunch;
+    using CBattleDlg::m_dcFalcon;
+    using CBattleDlg::m_dcHammer;
+    using CBattleDlg::m_dcHunter;
+    using CBattleDlg::m_dcKatana;
+    using CBattleDlg::m_dcLongsword;
+    using CBattleDlg::m_dcMontana;
+    using CBattleDlg::m_dcMoscow;
+    using CBattleDlg::m_dcNelson;
+    using CBattleDlg::m_dcNightstalker;
+    using CBattleDlg::m_dcRanger;
+    using CBattleDlg::m_dcRedBase;
+    using CBattleDlg::m_dcRedRepair;
+    using CBattleDlg::m_dcTigershark;
+    using CBattleDlg::m_dcWashington;
+    using CBattleDlg::m_dcWolfpack;
     using CBattleDlg::m_hIcon;
     using CBattleDlg::m_redList;
 
     CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
+    QComboBox* Combo(Side side) { return static_cast<QComboBox*>(List(side).GetQWidget()); }
     CShip& Ship(Side side, int index) { return *Game().FindShip(side, index); }
-    std::vector<std::string> Entries(Side side) {
-        std::vector<std::string> out;
-        CString text;
-        for (int i = 0; i < List(side).GetCount(); ++i) {
-            List(side).GetLBText(i, text);
-            out.push_back(text.GetString());
-        }
-        return out;
-    }
+    std::vector<std::string> Entries(Side side) { return ListEntries(List(side)); }
     // The text a panel label or figure shows.
     QString Text(int id) {
         QWidget* w = GetControlWidget(id);
@@ -57,19 +74,9 @@ inline std::vector<std::string> PlainNames(Side side) {
     return out;
 }
 
-// A dialog made and shown without the modal loop for each test, and gone after it.
-class CBattleDlgTest : public ::testing::Test {
+// The main dialog made and shown without the modal loop for each test, and the players' actions.
+class CBattleDlgTest : public CreatedDialogTest<CTestBattleDlg> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dlg.Create());
-        dlg.GetQDialog()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetQDialog()));
-    }
-    void TearDown() override {
-        CWnd::SetMessageBoxResponder({});
-        dlg.DestroyWindow();
-    }
-
     void ClickBoard(int x, int y) {
         QTest::mouseClick(dlg.GetQWidget(), Qt::LeftButton, {}, QPoint(x, y));
     }
@@ -86,6 +93,4 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), down ? Qt::Key_Down : Qt::Key_Up);
         }
     }
-
-    CTestBattleDlg dlg;
 };

@@ -1,8 +1,11 @@
-// Test runner of the window tests: one offscreen application, with the controls' usual look.
+// Test runner of the window tests: one offscreen application, with the controls' usual look and
+// a short double-click interval.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QString>
+#include <QStyleHints>
 #include <cstdio>
 
 #include "platform/winapp.h"
@@ -18,6 +21,9 @@ int main(int argc, char** argv) {
     });
     QApplication app(argc, argv);
     Apply3dControlsLook();
+    // A list opened by a click takes clicks only once the double-click interval has passed; the
+    // tests' clicks come far faster than a hand's, and a short interval keeps their waits short.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(10);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -37,13 +37,18 @@ private:
     std::uint64_t m_state;
 };
 
-// The invariants of a game in progress; returns the first broken one, or an empty string.
-inline std::string CheckGameInvariants(const CBattleGame& game, const CRecordingWindow& window) {
+// The invariants of a game in progress, on what its two lists show (read from the recording
+// window or from the real controls); returns the first broken one, or an empty string.
+inline std::string CheckGameInvariants(const CBattleGame& game, const CRecordingWindow::List& blue,
+                                       const CRecordingWindow::List& red) {
+    const auto listOf = [&](Side side) -> const CRecordingWindow::List& {
+        return side == Side::Blue ? blue : red;
+    };
     const Side toMove = game.SideToMove();
-    if (!window.ListOf(toMove).enabled || window.ListOf(Enemy(toMove)).enabled)
+    if (!listOf(toMove).enabled || listOf(Enemy(toMove)).enabled)
         return "the enabled list is not exactly the list of the side to move";
     for (const Side side : {Side::Blue, Side::Red}) {
-        const auto& entries = window.ListOf(side).entries;
+        const auto& entries = listOf(side).entries;
         if (entries.size() != static_cast<std::size_t>(ShipCount(side)))
             return "a list lost or gained entries";
         for (const RosterRow& row : SideRoster(side)) {
@@ -59,6 +64,10 @@ inline std::string CheckGameInvariants(const CBattleGame& game, const CRecording
         }
     }
     return {};
+}
+
+inline std::string CheckGameInvariants(const CBattleGame& game, const CRecordingWindow& window) {
+    return CheckGameInvariants(game, window.ListOf(Side::Blue), window.ListOf(Side::Red));
 }
 
 // One hot-seat session: random choices, legal and illegal clicks, Yes/No answers, File > New.

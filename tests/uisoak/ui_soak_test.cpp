@@ -9,13 +9,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -32,6 +29,7 @@
 #include "platform/menu.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "support/dialog_driver.h"
 #include "support/self_play.h"
 #include "ui/battle_dlg.h"
 
@@ -64,7 +62,7 @@ constexpr int kTroopControls[] = {IDC_TROOPS, IDC_TROOPS_LABEL, IDC_TROOP_EXPERI
 
 // The main dialog with its clicks, list choices and File > New observed on their way in, so the
 // soak knows whose ship the panel must show and can check that a refused click changed nothing.
-class SoakDlg : public CBattleDlg {
+class SoakDlg : public CTestBattleDlg {
 public:
     static const MessageMap* GetThisMessageMap() {
         static constexpr MessageEntry kEntries[] = {
@@ -77,14 +75,6 @@ public:
         return &kMap;
     }
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
-
-    CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
-    QComboBox* Combo(Side side) { return static_cast<QComboBox*>(List(side).GetQWidget()); }
-    QString Text(int id) {
-        QWidget* w = GetControlWidget(id);
-        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-        return static_cast<QLineEdit*>(w)->text();
-    }
 
     int KiaEntries() {
         int n = 0;
@@ -105,14 +95,14 @@ private:
     void OnClickObserved(UINT flags, CPoint point) {
         ++clicks;
         const std::array<CShip, kShipCount> before = Ships();
-        const std::array<QString, kShipCount> entriesBefore = Entries();
+        const std::array<QString, kShipCount> entriesBefore = EntryTexts();
         const bool redBefore = Game().m_redToMove;
         OnLButtonDown(flags, point);
         if (Game().m_redToMove != redBefore) {
             ++moves;
             panelSide = Game().SideToMove();
         } else if (!HasEnded() && fault.empty() &&
-                   (Ships() != before || Entries() != entriesBefore)) {
+                   (Ships() != before || EntryTexts() != entriesBefore)) {
             fault = "a refused click at " + std::to_string(point.x) + "," +
                     std::to_string(point.y) + " changed the game";
         }
@@ -135,7 +125,7 @@ private:
         for (std::size_t i = 0; i < kShipCount; ++i) out[i] = Game().Ship(Roster()[i]);
         return out;
     }
-    std::array<QString, kShipCount> Entries() {
+    std::array<QString, kShipCount> EntryTexts() {
         std::array<QString, kShipCount> out;
         for (std::size_t i = 0; i < kShipCount; ++i) {
             const RosterRow& row = Roster()[i];
@@ -145,28 +135,23 @@ private:
     }
 };
 
-// The game's invariants, read from the real controls; the first broken one, or an empty string.
+// What a real list shows, as the invariants read it.
+CRecordingWindow::List ReadList(SoakDlg& dlg, Side side) {
+    CRecordingWindow::List list;
+    QComboBox* combo = dlg.Combo(side);
+    for (int i = 0; i < combo->count(); ++i) list.entries.push_back(combo->itemText(i).toStdString());
+    list.selection = dlg.List(side).GetCurSel();
+    list.enabled = dlg.List(side).IsWindowEnabled();
+    return list;
+}
+
+// The game's invariants, read from the real controls, and the panel showing the ship it should;
+// the first broken one, or an empty string.
 std::string CheckWindowInvariants(SoakDlg& dlg) {
     if (!dlg.fault.empty()) return dlg.fault;
-    const Side toMove = dlg.Game().SideToMove();
-    if (!dlg.List(toMove).IsWindowEnabled() || dlg.List(Enemy(toMove)).IsWindowEnabled())
-        return "the enabled list is not exactly the list of the side to move";
-    for (const Side side : {Side::Blue, Side::Red}) {
-        QComboBox* combo = dlg.Combo(side);
-        if (combo->count() != ShipCount(side)) return "a list lost or gained entries";
-        for (const RosterRow& row : SideRoster(side)) {
-            const CShip& ship = dlg.Game().Ship(row);
-            const QString entry = combo->itemText(row.index);
-            const bool kia = entry == QLatin1String(row.kiaText);
-            if (!kia && entry != QLatin1String(row.name))
-                return "a strange entry: " + entry.toStdString();
-            if (kia != IsDestroyed(ship.damage))
-                return std::string("KIA entry and damage disagree for ") + row.name;
-            if (ship.damage < 0) return std::string("negative damage for ") + row.name;
-            if (!IsTroopCarrier(row.type) && (ship.troops != 0 || ship.troopExperience != 0))
-                return std::string("troops on a ship without troops: ") + row.name;
-        }
-    }
+    const std::string broken =
+        CheckGameInvariants(dlg.Game(), ReadList(dlg, Side::Blue), ReadList(dlg, Side::Red));
+    if (!broken.empty()) return broken;
     const Side shown = dlg.panelSide;
     const RosterRow* row = FindRow(shown, dlg.List(shown).GetCurSel());
     if (!row) return "the panel's list has no selection";
@@ -179,7 +164,7 @@ std::string CheckWindowInvariants(SoakDlg& dlg) {
     if (dlg.Text(IDC_MORALE) != QString::number(ship.morale)) return "panel morale" + who;
     const bool carrier = IsTroopCarrier(row->type);
     for (int id : kTroopControls)
-        if (dlg.GetControlWidget(id)->isHidden() == carrier) return "troop controls" + who;
+        if (dlg.Shown(id) != carrier) return "troop controls" + who;
     if (carrier && (dlg.Text(IDC_TROOPS) != QString::number(ship.troops) ||
                     dlg.Text(IDC_TROOP_EXPERIENCE) != QString::number(ship.troopExperience)))
         return "panel troops" + who;
@@ -285,9 +270,7 @@ public:
 private:
     void Start() {
         m_dlg = std::make_unique<SoakDlg>();
-        ASSERT_TRUE(m_dlg->Create());
-        m_dlg->GetQDialog()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetQDialog()));
+        CreateActive(*m_dlg);
     }
 
     int Pick(int bound) {
@@ -350,7 +333,7 @@ private:
         MouseOn(combo, combo->rect().center());
         QAbstractItemView* view = combo->view();
         if (!view->isVisible()) return;
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 5);
+        WaitOutTheOpeningClick();
         const QRect item = view->visualRect(view->model()->index(Pick(combo->count()), 0));
         if (item.isValid()) {
             MouseOn(view->viewport(), item.center());
@@ -528,13 +511,5 @@ TEST(WindowSoak, AThousandNewGamesKeepTwentySurfacesAndTheHeapFlat) {
     EXPECT_EQ(CheckWindowInvariants(dlg), "");
     dlg.DestroyWindow();
 }
-
-// A list opened by a click takes clicks after the double-click interval; keep it short.
-class ShortDoubleClick : public ::testing::Environment {
-public:
-    void SetUp() override { QGuiApplication::styleHints()->setMouseDoubleClickInterval(10); }
-};
-[[maybe_unused]] ::testing::Environment* const kShortDoubleClick =
-    ::testing::AddGlobalTestEnvironment(new ShortDoubleClick);
 
 }  // namespace

@@ -8,40 +8,12 @@ Nothing here knows the game; see game.py for the player's side of the driver.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
-import time
 
-
-class Unavailable(RuntimeError):
-    """The machine lacks something the test needs. Tests fail on it with this message; they never
-    skip, so that a machine without the tools cannot pass for a machine where the game works."""
-
-
-def need(program, package):
-    path = shutil.which(program) or (program if os.path.isabs(program) and os.access(program, os.X_OK) else None)
-    if not path:
-        raise Unavailable(f"{program} not found: install the Debian package {package} "
-                          f"(bash scripts/dev.sh test installs it)")
-    return path
-
-
-def wait_for(condition, what, timeout=20.0, interval=0.05):
-    """Polls until condition() returns something true and returns it; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    last_error = None
-    while True:
-        try:
-            value = condition()
-            if value:
-                return value
-        except Exception as error:  # a window or accessible object that is not there yet
-            last_error = error
-        if time.monotonic() > deadline:
-            detail = f" (last error: {last_error})" if last_error else ""
-            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
-        time.sleep(interval)
+# Unavailable, need, wait_for and Image are the harness's; tests and drivers take them from here.
+from harness import (Image, Processes, Unavailable, need, rgb_image, start_xvfb,  # noqa: F401
+                     wait_for, xdotool)
 
 
 class Desktop:
@@ -56,7 +28,7 @@ class Desktop:
         self.height = height
         self.window_manager = window_manager
         self.accessibility = accessibility
-        self.processes = []
+        self.processes = Processes()
         self.home = None
         self.env = None
 
@@ -75,13 +47,9 @@ class Desktop:
         return False
 
     def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                   start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
+        return self.processes.start(argv, self.env, **kwargs)
 
     def _start(self):
-        xvfb = need("Xvfb", "xvfb")
         self.home = tempfile.mkdtemp(prefix="orvane-e2e-")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
@@ -98,19 +66,7 @@ class Desktop:
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             os.makedirs(self.env[name], exist_ok=True)
 
-        # The server picks a free display itself and says which on the pipe.
-        read_end, write_end = os.pipe()
-        self._spawn([xvfb, "-displayfd", str(write_end), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
-                     "+extension", "XTEST"],
-                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            display = pipe.readline().strip()
-        if not display:
-            raise Unavailable("Xvfb did not start (no display number on its -displayfd pipe)")
-        self.env["DISPLAY"] = ":" + display.decode()
+        self.env["DISPLAY"] = start_xvfb(self.processes, self.env, self.width, self.height)
 
         if self.accessibility:
             dbus = need("dbus-daemon", "dbus")
@@ -155,19 +111,7 @@ class Desktop:
         return "window id" in result.stdout
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-        for process in reversed(self.processes):
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-        self.processes.clear()
+        self.processes.stop_all()
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
             self.home = None
@@ -176,20 +120,10 @@ class Desktop:
 
     def start(self, argv, env=None, **kwargs):
         """Starts a program on this desktop; it is stopped with the desktop."""
-        full_env = dict(self.env)
-        full_env.update(env or {})
-        process = subprocess.Popen(argv, env=full_env, stdin=subprocess.DEVNULL,
-                                   start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
+        return self.processes.start(argv, dict(self.env, **(env or {})), **kwargs)
 
     def xdotool(self, *args):
-        tool = need("xdotool", "xdotool")
-        result = subprocess.run([tool, *map(str, args)], env=self.env, capture_output=True,
-                                text=True, timeout=20)
-        if result.returncode != 0:
-            raise AssertionError(f"xdotool {' '.join(map(str, args))} failed: {result.stderr}")
-        return result.stdout
+        return xdotool(self.env, *args)
 
     def key(self, *keys):
         """Presses and releases each key in turn, through XTest (names as xdotool knows them:
@@ -210,11 +144,8 @@ class Desktop:
     def screenshot(self):
         """The whole screen as an Image."""
         grab = need("import", "imagemagick")
-        result = subprocess.run([grab, "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
-                                capture_output=True, timeout=30)
-        if result.returncode != 0:
-            raise AssertionError(f"screen grab failed: {result.stderr.decode(errors='replace')}")
-        return Image(self.width, self.height, result.stdout)
+        return rgb_image([grab, "-window", "root", "-depth", "8", "rgb:-"], self.width,
+                         self.height, self.env)
 
 
 def rendered_text(text, font_file, pixels, spacing=0.0):
@@ -232,82 +163,3 @@ def rendered_text(text, font_file, pixels, spacing=0.0):
     header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", result.stdout)
     width, height = int(header.group(1)), int(header.group(2))
     return Image(width, height, result.stdout[header.end():header.end() + width * height * 3])
-
-
-class Image:
-    """Packed 8-bit RGB pixels, row after row."""
-
-    def __init__(self, width, height, data):
-        if len(data) != width * height * 3:
-            raise AssertionError(f"screen grab of {len(data)} bytes for {width}x{height}")
-        self.width = width
-        self.height = height
-        self.data = data
-
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
-
-    def region(self, left, top, width, height):
-        """The pixels of a rectangle as a set of (r, g, b)."""
-        colours = set()
-        for y in range(max(0, top), min(self.height, top + height)):
-            row = (y * self.width) * 3
-            for x in range(max(0, left), min(self.width, left + width)):
-                i = row + x * 3
-                colours.add(tuple(self.data[i:i + 3]))
-        return colours
-
-    def ink(self, left, top, width, height, gap=None, threshold=96):
-        """Where the rectangle's ink is: the extent (left, top, width, height) of the pixels that
-        stand out from its most common colour, its background, by more than `threshold` summed
-        over the three channels. With `gap`, only the first run of ink from the left, which ends
-        at `gap` columns of background (a menu entry's shortcut stands apart from its text).
-        None when nothing stands out."""
-        pixels = {}
-        counts = {}
-        for y in range(max(0, top), min(self.height, top + height)):
-            for x in range(max(0, left), min(self.width, left + width)):
-                colour = self.pixel(x, y)
-                pixels[x, y] = colour
-                counts[colour] = counts.get(colour, 0) + 1
-        if not counts:
-            return None
-        background = max(counts, key=counts.get)
-        inked = {p for p, c in pixels.items()
-                 if sum(abs(a - b) for a, b in zip(c, background)) > threshold}
-        if not inked:
-            return None
-        columns = sorted({x for x, _ in inked})
-        if gap is not None:
-            run = [columns[0]]
-            for x in columns[1:]:
-                if x - run[-1] > gap:
-                    break
-                run.append(x)
-            inked = {(x, y) for x, y in inked if run[0] <= x <= run[-1]}
-            columns = run
-        rows = sorted({y for _, y in inked})
-        return columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
-
-    def ink_lines(self, left, top, width, height, min_height=4):
-        """The lines of text in a rectangle, top to bottom: the bands of rows with ink, parted by
-        rows of background; bands thinner than `min_height` (a separator) are left out. Each as
-        (left, top, width, height) of the band across the whole rectangle."""
-        lines = []
-        start = None
-        for y in range(top, top + height + 1):
-            inked = y < top + height and self.ink(left, y, width, 1) is not None
-            if inked and start is None:
-                start = y
-            elif not inked and start is not None:
-                if y - start >= min_height:
-                    lines.append((left, start, width, y - start))
-                start = None
-        return lines
-
-    def save_png(self, path):
-        """Writes the image as a PNG (for a person to look at what a test saw)."""
-        convert = need("convert", "imagemagick")
-        subprocess.run([convert, "-size", f"{self.width}x{self.height}", "-depth", "8", "rgb:-",
-                        path], input=self.data, check=True, timeout=30)

@@ -13,7 +13,8 @@ import os
 import subprocess
 import time
 
-from desktop import Unavailable, wait_for
+from desktop import Image, Unavailable, wait_for
+from harness import Ended, exit_status, game_program, read_text
 
 try:
     import gi
@@ -126,9 +127,7 @@ class Game:
 
     def __init__(self, desktop, exe=None):
         self.desktop = desktop
-        self.exe = exe or os.environ.get("ORVANE_EXE")
-        if not self.exe or not os.access(self.exe, os.X_OK):
-            raise Unavailable(f"the game's program is not built: ORVANE_EXE={self.exe!r}")
+        self.exe = exe or game_program()
         self.process = None
         self.scale = 1.0
         self.app = None
@@ -164,8 +163,7 @@ class Game:
             except Exception:
                 continue
         if self.process.poll() is not None:
-            raise AssertionError(f"the game exited with status {self.process.returncode}: "
-                                 f"{self.stderr()}")
+            raise Ended(f"the game exited with status {self.process.returncode}: {self.stderr()}")
         return None
 
     def _find_window(self):
@@ -175,18 +173,11 @@ class Game:
         return out[0] if out else None
 
     def stderr(self):
-        try:
-            with open(self.stderr_path, "rb") as f:
-                return f.read().decode(errors="replace")
-        except OSError:
-            return ""
+        return read_text(self.stderr_path)
 
     def exited(self, timeout=10.0):
         """The exit status once the program has ended; fails if it goes on running."""
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"the game is still running after {timeout:.0f} s")
+        return exit_status(self.process, timeout)
 
     # --- finding things ---
 
@@ -260,15 +251,18 @@ class Game:
 
     def wait_focus(self, role, name=None, timeout=10.0):
         """Waits until the keyboard focus is on the object of this role (and name)."""
+        def on(node):
+            return node.get_role_name() == role and (name is None or node.get_name() == name)
+        return self._wait_focus_where(on, f"the {role} {name!r}", timeout)
+
+    def _wait_focus_where(self, on, what, timeout):
+        """Waits until the focused object is one that on() accepts, and returns it; a failure
+        says where the focus is instead."""
         def check():
             node = self.focused()
-            if node is None or node.get_role_name() != role:
-                return None
-            if name is not None and node.get_name() != name:
-                return None
-            return node
+            return node if node is not None and on(node) else None
         try:
-            return wait_for(check, f"the focus on the {role} {name!r}", timeout)
+            return wait_for(check, f"the focus on {what}", timeout)
         except AssertionError as error:
             raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
 
@@ -299,7 +293,6 @@ class Game:
         for y in range(top, top + height):
             start = (y * shot.width + left) * 3
             rows.append(shot.data[start:start + width * 3])
-        from desktop import Image
         return Image(width, height, b"".join(rows))
 
     # --- the controls a player uses ---
@@ -343,13 +336,7 @@ class Game:
 
     def wait_focus_on(self, accessible, what, timeout=10.0):
         """Waits until the keyboard focus is on this very object (`what` names it in a failure)."""
-        def check():
-            node = self.focused()
-            return node is not None and node.path == accessible.path
-        try:
-            wait_for(check, f"the focus on {what}", timeout)
-        except AssertionError as error:
-            raise AssertionError(f"{error}; it is on {describe(self.focused())}") from None
+        self._wait_focus_where(lambda node: node.path == accessible.path, what, timeout)
 
     def wait_chosen(self, side, index, timeout=10.0):
         """Waits until the board frames the movement square of that side's ship `index` standing

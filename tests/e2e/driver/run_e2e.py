@@ -1,6 +1,8 @@
-"""Runs one end-to-end test: `run_e2e.py SCRIPT TEST`. The test function gets a fresh desktop of
-its own (argument `desktop`) and, if it asks for `game`, the game started on it. On a failure the
-screen and the game's error output are kept under E2E_ARTIFACTS for a person to look at."""
+"""Runs one end-to-end test: `run_e2e.py SCRIPT TEST`. A test function that asks for `desktop` gets
+a fresh X desktop of its own (`TEST.desktop_options` for another kind), one that asks for `game`
+the game started on it too; one that asks for neither brings up its own (a Wayland compositor).
+On a failure the screen and the game's error output are kept under E2E_ARTIFACTS for a person to
+look at."""
 
 import inspect
 import importlib.util
@@ -10,44 +12,65 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import Desktop, Unavailable  # noqa: E402
+from desktop import Desktop  # noqa: E402
 from game import Game  # noqa: E402
+from harness import Unavailable, artifacts  # noqa: E402
+
+
+def load(script, name):
+    # The script's own folder first, for the modules beside it.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(script)))
+    spec = importlib.util.spec_from_file_location("e2e_test", script)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return getattr(module, name)
+
+
+def run(test, on_failure):
+    try:
+        test()
+    except Unavailable as error:
+        print(f"FAILED: this machine cannot run the test: {error}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        on_failure()
+        return 1
+    return 0
 
 
 def main():
     script, name = sys.argv[1], sys.argv[2]
-    spec = importlib.util.spec_from_file_location("e2e_test", script)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    test = getattr(module, name)
+    # What the harness names the things it keeps of a failure by.
+    os.environ["E2E_TEST"] = f"{os.path.basename(script)[:-3]}.{name}"
+    test = load(script, name)
     wants = inspect.signature(test).parameters
-    options = getattr(test, "desktop_options", {})
-    artifacts = os.environ.get("E2E_ARTIFACTS")
-    with Desktop(**options) as desktop:
+    if "desktop" not in wants and "game" not in wants:
+        return run(test, lambda: None)
+
+    with Desktop(**getattr(test, "desktop_options", {})) as desktop:
         game = None
-        try:
+
+        def with_fixtures():
+            nonlocal game
             kwargs = {"desktop": desktop} if "desktop" in wants else {}
             if "game" in wants:
                 game = Game(desktop).start()
                 kwargs["game"] = game
             test(**kwargs)
-        except Unavailable as error:
-            print(f"FAILED: this machine cannot run the test: {error}", file=sys.stderr)
-            return 1
-        except Exception:
-            traceback.print_exc()
-            if artifacts:
-                os.makedirs(artifacts, exist_ok=True)
-                stem = os.path.join(artifacts, f"{os.path.basename(script)[:-3]}.{name}")
+
+        def keep_the_screen():
+            shot = artifacts(".png")
+            if shot:
                 try:
-                    desktop.screenshot().save_png(stem + ".png")
-                    print(f"screen at the failure: {stem}.png", file=sys.stderr)
+                    desktop.screenshot().save_png(shot)
+                    print(f"screen at the failure: {shot}", file=sys.stderr)
                 except Exception as error:
                     print(f"(no screenshot: {error})", file=sys.stderr)
             if game:
                 print("game's stderr:\n" + game.stderr(), file=sys.stderr)
-            return 1
-    return 0
+
+        return run(with_fixtures, keep_the_screen)
 
 
 if __name__ == "__main__":

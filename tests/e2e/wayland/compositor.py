@@ -12,48 +12,12 @@ game asked of each window: its parent, its size limits, its states).
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-
-class Unavailable(Exception):
-    """The machine lacks a tool a test needs: the test fails with this message."""
-
-
-def need(tool, package):
-    path = shutil.which(tool)
-    if not path:
-        raise Unavailable(f"{tool} not found: install the Debian package {package} "
-                          "(bash scripts/dev.sh test installs it)")
-    return path
-
-
-def wait_for(condition, what, timeout=30.0, interval=0.05):
-    """Polls condition() until it returns something true, and returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
-
-
-class Image:
-    """An RGB picture: pixel(x, y) -> (r, g, b)."""
-
-    def __init__(self, width, height, data, path):
-        self.width, self.height, self.data, self.path = width, height, data, path
-
-    def pixel(self, x, y):
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            return None
-        i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
+from harness import (Ended, Processes, artifacts, exit_status, game_program, need, read_text,
+                     rgb_image, start_xvfb, stop, wait_for, xdotool)
 
 
 class View:
@@ -89,7 +53,7 @@ _REQUEST = re.compile(r"client (0x[0-9a-f]+) rq ([a-z_]+)@(\d+)\.([a-z_]+)\((.*)
 class Compositor:
     def __init__(self, backend="headless", width=1280, height=900):
         self.backend, self.width, self.height = backend, width, height
-        self.procs = []
+        self.processes = Processes()
         self.dir = None
 
     # --- life ---
@@ -114,7 +78,9 @@ class Compositor:
                 f"--log={os.path.join(self.dir, 'weston.log')}"]
         server_env = dict(base)
         if self.backend == "x11":
-            self.display = self._start_xvfb()
+            need("xdotool", "xdotool")  # the X11 back end is there for XTest input
+            # Larger than weston's window, so that the pointer can leave it.
+            self.display = start_xvfb(self.processes, base, self.width + 200, self.height + 200)
             server_env["DISPLAY"] = self.display
             args.append("--backend=x11-backend.so")
         else:
@@ -129,7 +95,7 @@ class Compositor:
                     if os.path.exists(path):
                         with open(path, errors="replace") as log:
                             said += log.read()
-                raise AssertionError(f"weston ended ({server.returncode}):\n{said}")
+                raise Ended(f"weston ended ({server.returncode}):\n{said}")
             return os.path.exists(os.path.join(self.dir, self.socket))
         wait_for(listening, "weston's socket")
         # The desktop shell is up once its panel is on the screen.
@@ -141,18 +107,10 @@ class Compositor:
         return self
 
     def __exit__(self, failure, *_):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        self.processes.stop_all()
         # A failed test leaves its logs and last screen behind, for a look.
-        artifacts = os.environ.get("ORVANE_E2E_ARTIFACTS")
-        if failure and artifacts:
-            keep = os.path.join(artifacts, os.environ.get("ORVANE_E2E_TEST", "wayland"))
+        keep = artifacts("") if failure else None
+        if keep:
             shutil.rmtree(keep, ignore_errors=True)
             shutil.copytree(self.dir, keep, ignore=lambda folder, names: [
                 n for n in names if n.startswith(self.socket)])
@@ -161,31 +119,8 @@ class Compositor:
         return False
 
     def _spawn(self, args, env, name):
-        log = open(os.path.join(self.dir, f"{name}.out"), "wb")
-        proc = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                stderr=subprocess.STDOUT)
-        self.procs.append(proc)
-        return proc
-
-    def _start_xvfb(self):
-        xvfb = need("Xvfb", "xvfb")
-        need("xdotool", "xdotool")
-        read, write = os.pipe()
-        # Larger than weston's window, so that the pointer can leave it.
-        proc = subprocess.Popen([xvfb, "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
-                                 f"{self.width + 200}x{self.height + 200}x24"],
-                                pass_fds=(write,), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.procs.append(proc)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise AssertionError("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        return ":" + number.decode().strip()
+        with open(os.path.join(self.dir, f"{name}.out"), "wb") as log:
+            return self.processes.start(args, env, stdout=log, stderr=subprocess.STDOUT)
 
     # --- what the desktop knows ---
 
@@ -260,10 +195,8 @@ class Compositor:
         subprocess.run(["weston-screenshooter"], env=self.env, cwd=self.shots, check=True,
                        capture_output=True, timeout=10)
         (png,) = os.listdir(self.shots)
-        path = os.path.join(self.shots, png)
-        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                             check=True, timeout=10).stdout
-        return Image(self.width, self.height, raw, path)
+        return rgb_image(["convert", os.path.join(self.shots, png), "-depth", "8", "rgb:-"],
+                         self.width, self.height)
 
     # --- input (X11 back end) ---
 
@@ -302,8 +235,7 @@ class Compositor:
     def _xdotool(self, args):
         if self.backend != "x11":
             raise AssertionError("input needs the X11 back end")
-        subprocess.run(["xdotool", *args], env=dict(self.env, DISPLAY=self.display), check=True,
-                       timeout=10)
+        xdotool(dict(self.env, DISPLAY=self.display), *args)
 
 
 
@@ -312,21 +244,17 @@ class Game:
 
     def __init__(self, compositor):
         self.compositor = compositor
-        exe = os.environ.get("ORVANE_EXE")
-        if not exe or not os.access(exe, os.X_OK):
-            raise Unavailable(f"ORVANE_EXE does not name the built game: {exe!r}")
         self.stderr_path = os.path.join(compositor.dir, "game.err")
         with open(self.stderr_path, "wb") as err:
-            self.proc = subprocess.Popen([exe], env=dict(compositor.env, QT_QPA_PLATFORM="wayland"),
-                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=err)
-        compositor.procs.append(self.proc)
+            self.proc = compositor.processes.start(
+                [game_program()], dict(compositor.env, QT_QPA_PLATFORM="wayland"),
+                stdout=subprocess.DEVNULL, stderr=err)
 
     def window(self, title, timeout=30.0):
         def shown():
             if self.proc.poll() is not None:
-                raise AssertionError(f"the game ended ({self.proc.returncode}) before showing "
-                                     f"{title!r}: {self.stderr()}")
+                raise Ended(f"the game ended ({self.proc.returncode}) before showing "
+                            f"{title!r}: {self.stderr()}")
             return self.compositor.view(title)
         return wait_for(shown, f"the window {title!r}", timeout)
 
@@ -334,16 +262,10 @@ class Game:
         return wait_for(lambda: self.compositor.view(title) is None, f"{title!r} to close")
 
     def exited(self, timeout=30.0):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"the game did not end within {timeout:.0f} s")
+        return exit_status(self.proc, timeout)
 
     def stderr(self):
-        with open(self.stderr_path, errors="replace") as err:
-            return err.read()
+        return read_text(self.stderr_path)
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            self.proc.wait(10)
+        stop(self.proc)

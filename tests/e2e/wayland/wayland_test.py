@@ -1,15 +1,13 @@
 """The game as a Wayland desktop meets it: natively on weston, with its identity, its fixed size,
 its board on the screen, real clicks, the About box as a child window, and a clean end.
 
-Run one test: python3 wayland_test.py NAME (CTest runs each as e2e.wayland.NAME).
+CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 """
 
-import os
-import sys
+import contextlib
 
 from compositor import Compositor, Game, wait_for
-
-APP_ID = os.environ.get("ORVANE_APP_ID", "")
+from harness import desktop_id
 
 # The board fills the bottom of the main window's own area, under the menu bar.
 BOARD_W, BOARD_H = 800, 600
@@ -34,18 +32,27 @@ def start_position_shown(image, view):
             and p(430, 560) == ORANGE and p(149, 10) == YELLOW)
 
 
-def main_window(game):
-    view = game.window("Orvane")
-    assert view.app_id == APP_ID, f"app_id {view.app_id!r}, not the desktop id {APP_ID!r}"
-    return view
+@contextlib.contextmanager
+def game_shown(backend):
+    """The game started on weston (its "headless" or "x11" back end), its main window named by the
+    desktop id and showing the start position: (compositor, game, main window's view, the screen).
+    At the end the game is stopped, and must have written nothing to its error output."""
+    with Compositor(backend) as desktop:
+        game = Game(desktop)
+        view = game.window("Orvane")
+        assert view.app_id == desktop_id(), \
+            f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
+        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
+            desktop.screenshot()), "the start position on the screen")
+        yield desktop, game, view, image
+        game.stop()
+        assert game.stderr() == "", game.stderr()
 
 
 def test_opens_natively_with_its_identity_and_board():
-    with Compositor("headless") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
+    with game_shown("headless") as (desktop, game, view, _):
         top = desktop.toplevel("Orvane")
-        assert top and top.app_id == APP_ID, top and top.app_id
+        assert top and top.app_id == desktop_id(), top and top.app_id
         # Fixed size: the compositor is told the least and the most size alike, and they are
         # the window's own: the 932 x 600 client area under its menu bar.
         assert top.min_size and top.min_size == top.max_size, (top.min_size, top.max_size)
@@ -53,18 +60,10 @@ def test_opens_natively_with_its_identity_and_board():
         left, top_edge, right, bottom = view.content
         assert (width, height) == (right - left, bottom - top_edge), (top.min_size, view)
         assert width == 932 and height > BOARD_H, top.min_size
-        # The first frame, read back from the compositor's screen.
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view),
-                 "the start position on the screen")
-        game.stop()
-        assert game.stderr() == "", game.stderr()
 
 
 def test_a_click_on_the_board_moves_the_ship():
-    with Compositor("x11") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
+    with game_shown("x11") as (desktop, game, view, _):
         ox, oy = board_origin(view)
         # Hammer (50, 20), reach 100: a move to (140, 110) ends Blue's turn, and Ranger's square
         # (reach 120 around (635, 560)) is shown for Red.
@@ -75,22 +74,17 @@ def test_a_click_on_the_board_moves_the_ship():
             return (board_pixel(image, view, 515, 450) == YELLOW
                     and board_pixel(image, view, 149, 10) != YELLOW)
         wait_for(moved, "Red's movement square after Blue's move")
-        game.stop()
-        assert game.stderr() == "", game.stderr()
 
 
 def test_about_box_is_a_child_of_the_main_window():
-    with Compositor("x11") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
-        wait_for(lambda: start_position_shown(desktop.screenshot(), view), "the start position")
+    with game_shown("x11") as (desktop, game, view, _):
         # Help > About from the keyboard (Alt+H, A), after a click on the board outside Hammer's
         # square (no move) that leaves the pointer, and so the X keyboard focus, on weston.
         ox, oy = board_origin(view)
         desktop.click(ox + 300, oy + 300)
         desktop.keys("alt+h", "a")
         about = game.window("About Orvane")
-        assert about.app_id == APP_ID, about
+        assert about.app_id == desktop_id(), about
         box, main = desktop.toplevel("About Orvane"), desktop.toplevel("Orvane")
         assert box.parent and (box.parent.client, box.parent.oid) == (main.client, main.oid), \
             f"the About box's parent is {box.parent and box.parent.title!r}"
@@ -102,8 +96,6 @@ def test_about_box_is_a_child_of_the_main_window():
         desktop.click(about.content[0] + 100, about.content[3] - 176 + 162)
         game.gone("About Orvane")
         assert desktop.view("Orvane"), "the main window went with the About box"
-        game.stop()
-        assert game.stderr() == "", game.stderr()
 
 
 def title_bar_height(image, view):
@@ -117,11 +109,7 @@ def title_bar_height(image, view):
 
 
 def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
-    with Compositor("x11") as desktop:
-        game = Game(desktop)
-        view = main_window(game)
-        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
-            desktop.screenshot()), "the start position")
+    with game_shown("x11") as (desktop, game, view, image):
         bar = title_bar_height(image, view)
         assert 16 <= bar <= 40, f"no title bar of the game's own at the top: {bar} rows"
         left, top_edge, right, _ = view.frame
@@ -135,21 +123,4 @@ def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
         desktop.click(right - bar // 2, top_edge + bar // 2)
         assert game.exited() == 0
         assert "set_maximized" not in desktop.toplevel("Orvane").requests
-        assert game.stderr() == "", game.stderr()
 
-
-def run(name):
-    test = globals().get(name)
-    if not name.startswith("test_") or not callable(test):
-        print(f"no test {name!r}", file=sys.stderr)
-        return 2
-    if not APP_ID:
-        print("ORVANE_APP_ID is not set", file=sys.stderr)
-        return 2
-    test()
-    print(f"{name}: passed")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(run(sys.argv[1] if len(sys.argv) > 1 else ""))
