@@ -122,6 +122,21 @@ class Desktop:
         """Starts a program on this desktop; it is stopped with the desktop."""
         return self.processes.start(argv, dict(self.env, **(env or {})), **kwargs)
 
+    def programs(self):
+        """(name, process) of every program started on this desktop, the server first."""
+        return [(os.path.basename(str(p.args[0])), p) for p in self.processes.running]
+
+    def window_tree(self):
+        """The X server's named windows with their classes and places (from xwininfo -tree), or
+        why there is none to show."""
+        try:
+            result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                                    capture_output=True, text=True, timeout=10)
+            named = [line for line in result.stdout.splitlines() if '"' in line]
+            return "\n".join(named) or result.stderr
+        except Exception as error:
+            return f"(no window tree: {error})"
+
     def xdotool(self, *args):
         return xdotool(self.env, *args)
 

@@ -55,7 +55,8 @@ def main():
             nonlocal game
             kwargs = {"desktop": desktop} if "desktop" in wants else {}
             if "game" in wants:
-                game = Game(desktop).start()
+                game = Game(desktop)
+                game.start()
                 kwargs["game"] = game
             test(**kwargs)
 
@@ -67,7 +68,13 @@ def main():
                     print(f"screen at the failure: {shot}", file=sys.stderr)
                 except Exception as error:
                     print(f"(no screenshot: {error})", file=sys.stderr)
-            if game:
+            # What the X server and the desktop's programs were doing, for a failure that shows
+            # only a black screen.
+            for name, process in desktop.programs():
+                state = "running" if process.poll() is None else f"ended ({process.returncode})"
+                print(f"{name}: {state}", file=sys.stderr)
+            print(desktop.window_tree(), file=sys.stderr)
+            if game and game.process:
                 print("game's stderr:\n" + game.stderr(), file=sys.stderr)
 
         return run(with_fixtures, keep_the_screen)
