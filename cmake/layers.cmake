@@ -12,7 +12,7 @@ set(ORVANE_LAYERS game res platform ui app)
 set(ORVANE_LAYER_game game)
 set(ORVANE_LAYER_res res)
 set(ORVANE_LAYER_platform platform res/templates.h Qt)
-set(ORVANE_LAYER_ui ui game platform res Qt)
+set(ORVANE_LAYER_ui ui game platform res)
 set(ORVANE_LAYER_app app ui game platform res)
 
 # Each layer's include root is a folder of the build holding links to just the folders and headers

@@ -1,7 +1,8 @@
 // CComboBox: the list calls as combo-box messages to the list's window.
 #include "platform/controls.h"
 
-#include <QComboBox>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -40,11 +41,17 @@ int CComboBox::GetCount() const {
 }
 
 int CComboBox::GetLBText(int index, CString& text) const {
-    auto* combo = qobject_cast<QComboBox*>(GetQWidget());
-    if (!combo || index < 0 || index >= combo->count()) {
+    auto* self = const_cast<CComboBox*>(this);
+    // A list that has no window yet has no entries either.
+    const LRESULT length =
+        GetQWidget() ? self->SendMessage(CB_GETLBTEXTLEN, IndexParam(index), 0) : CB_ERR;
+    if (length < 0) {
         text.Empty();
         return static_cast<int>(CB_ERR);
     }
-    text = CString(combo->itemText(index).toStdString());
+    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+    self->SendMessage(CB_GETLBTEXT, IndexParam(index), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(static_cast<std::size_t>(length));
+    text = CString(std::move(buffer));
     return text.GetLength();
 }

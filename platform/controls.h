@@ -2,7 +2,8 @@
 //
 // Implemented: CComboBox over a drop-down list (AddString, which sorts the text in when the list
 // is sorted, case-insensitively; InsertString at exactly an index, even in a sorted list;
-// DeleteString; GetCurSel; SetCurSel, which never notifies; GetCount; GetLBText). The list
+// DeleteString; GetCurSel; SetCurSel, which never notifies; GetCount; GetLBText), each a
+// combo-box message to the list's window. The list
 // notifies CBN_SELCHANGE to its dialog only when the user chooses an entry, by mouse or keyboard.
 // Deleting the selected entry leaves the list without a selection. CStatic and CEdit are plain
 // windows (text, showing, enabling come from CWnd).

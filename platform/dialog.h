@@ -23,15 +23,24 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/cstring.h"
 #include "platform/wnd.h"
 
 class QDialog;
+class QLabel;
+class QVBoxLayout;
 class QWidget;
 class CMenu;
 class CDialog;
+class ControlKind;
+class DialogFrame;
+
+namespace res {
+struct DialogTemplate;
+}
 
 class CDataExchange {
 public:
@@ -75,6 +84,9 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     void EndDialog(int result);
+    // The dialog's data exchange: DoDataExchange in the direction asked; FALSE before the
+    // window exists or when a field could not be read.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE) override;
 
     // Test seam: makes, initialises and shows the window without entering a modal loop.
     BOOL Create(CWnd* parent = nullptr);
@@ -110,16 +122,36 @@ private:
     friend class DialogFrame;
     friend class DialogClient;
 
+    // Makes the window from the template, in these steps: the frame, its system menu, its menu
+    // bar, the head above the client area (the layer's own title bar where the desktop draws
+    // none, and the menu bar), the client area, and the controls with their labels.
     bool MakeWindow(CWnd* parent);
+    DialogFrame* MakeFrame(CWnd* parent);
+    bool HasOwnTitleBar() const;
+    void MakeSystemMenu();
+    void MakeMenuBar();
+    void MakeHead(QVBoxLayout* layout);
+    void MakeClient(QVBoxLayout* layout);
+    void MakeControls();
+    void LinkLabels(const std::vector<std::pair<QLabel*, int>>& labels);
+    // Every command of the window's own (buttons, lists, menus, Enter, Esc, closing) goes this
+    // way to the message map.
+    LRESULT SendCommand(int id, UINT code);
     void RunInit();
     void FocusFirstTabStop();
     void ShowSystemMenu();
-    void Bind(CWnd& control, QWidget* widget);
+    // Binds the wrapper to control `id`; false when the dialog has no such control.
+    bool Bind(CWnd& wrapper, int id);
     void Unbind(CWnd* control);
     void DestroyWidgets();
     void ApplyIcons();
 
-    UINT m_templateId;
+    struct Control {
+        QWidget* widget;
+        const ControlKind* kind;
+    };
+
+    const res::DialogTemplate* m_template;  // nullptr for an id the resources lack
     CWnd* m_parent;
     QDialog* m_dialog = nullptr;  // owns every widget of the window
     QWidget* m_menuBar = nullptr;
@@ -128,7 +160,7 @@ private:
     std::unique_ptr<CMenu> m_systemMenu;
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
     std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem
-    std::map<int, QWidget*> m_controls;            // by id, the first of each in template order
+    std::map<int, Control> m_controls;             // by id, the first of each in template order
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     bool m_ended = false;

@@ -1,14 +1,19 @@
 // The drawing calls of the dialog layer on QPainter and QPixmap.
 #include "platform/gdi.h"
 
+#include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QString>
 #include <QTransform>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/winapp.h"
 #include "platform/wnd.h"
@@ -58,28 +63,40 @@ int GetSystemMetrics(int index) {
     }
 }
 
+CBitmap::CBitmap() : m_pixmap(std::make_unique<QPixmap>()) {}
+
+CBitmap::~CBitmap() = default;
+
+bool CBitmap::IsNull() const noexcept {
+    return m_pixmap->isNull();
+}
+
 BOOL CBitmap::LoadBitmap(UINT id) {
     const QImage image = ReadResourceImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id), "bmp");
     if (image.isNull()) {
-        m_pixmap = QPixmap();
+        *m_pixmap = QPixmap();
         return FALSE;
     }
     // Converted here, once per load, to the format the screen blits fastest, so that a paint
     // copies pixels and never converts a colour table.
-    m_pixmap = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
-    return m_pixmap.isNull() ? FALSE : TRUE;
+    *m_pixmap = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+    return m_pixmap->isNull() ? FALSE : TRUE;
 }
 
 BOOL CBitmap::DeleteObject() {
-    if (m_pixmap.isNull()) return FALSE;
-    m_pixmap = QPixmap();
+    if (m_pixmap->isNull()) return FALSE;
+    *m_pixmap = QPixmap();
     return TRUE;
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
-    m_color = ToQColor(color);
+    m_color = color;
     m_valid = true;
     return TRUE;
+}
+
+QColor CBrush::GetColor() const {
+    return ToQColor(m_color);
 }
 
 BOOL CBrush::DeleteObject() {
@@ -104,11 +121,50 @@ QFont DefaultDCFont() {
     return font;
 }
 
-CPreparedText::CPreparedText(const QString& text) : m_text(text) {}
+namespace {
 
-const CPreparedText::Rendering& CPreparedText::RenderingFor(const QPainter& painter,
-                                                            const QFont& font, qreal pixelRatio,
-                                                            const QColor& colour) const {
+// What of a font decides the look of a text; a plain record, so that no font object lives on in a
+// cache after the application has gone.
+struct FontKey {
+    QString family;
+    qreal pointSize;
+    int pixelSize;
+    int weight;
+    int stretch;
+    bool italic;
+    int strategy;  // solid or smoothed letters
+    int hinting;
+    int dpiX;
+    int dpiY;
+    bool operator==(const FontKey&) const = default;
+};
+
+}  // namespace
+
+struct CPreparedText::Prepared {
+    struct Rendering {
+        FontKey font;
+        qreal pixelRatio;
+        QRgb colour;
+        QImage image;
+        QPoint offset;  // of the image from the text's top-left, in logical pixels
+    };
+    const Rendering& RenderingFor(const QPainter& painter, const QFont& font, qreal pixelRatio,
+                                  const QColor& colour);
+
+    QString m_text;
+    std::vector<Rendering> m_renderings;
+};
+
+CPreparedText::CPreparedText() : m_prepared(std::make_unique<Prepared>()) {}
+CPreparedText::CPreparedText(const char* text)
+    : m_prepared(std::make_unique<Prepared>(Prepared{QString::fromUtf8(text ? text : ""), {}})) {}
+CPreparedText::CPreparedText(CPreparedText&&) noexcept = default;
+CPreparedText& CPreparedText::operator=(CPreparedText&&) noexcept = default;
+CPreparedText::~CPreparedText() = default;
+
+const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
+    const QPainter& painter, const QFont& font, qreal pixelRatio, const QColor& colour) {
     // Point sizes turn into pixels at the window's resolution, which the image must share.
     QPaintDevice* device = painter.device();
     const int dpiX = device ? device->logicalDpiX() : 96;
@@ -158,9 +214,13 @@ void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
     const QTransform t = painter.deviceTransform();
     const qreal scale = std::hypot(t.m11(), t.m12());
     const qreal pixelRatio = scale > 0 ? scale : 1.0;
-    const Rendering& r = RenderingFor(painter, font, pixelRatio, colour);
+    if (!m_prepared) return;  // moved from
+    const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
     painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
+
+CDC::CDC()
+    : m_font(std::make_unique<QFont>(DefaultDCFont())), m_picture(std::make_unique<QPixmap>()) {}
 
 CDC::~CDC() {
     DeleteDC();
@@ -181,7 +241,7 @@ BOOL CDC::DeleteDC() {
     if (!m_memory) return FALSE;
     m_memory = false;
     --g_liveMemoryDCs;
-    m_picture = QPixmap();
+    *m_picture = QPixmap();
     m_selected = nullptr;
     return TRUE;
 }
@@ -191,7 +251,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     CBitmap* previous = m_selected;
     m_selected = bitmap;
     // A share of the picture: emptying the bitmap object afterwards leaves it with this DC.
-    m_picture = bitmap->GetPixmap();
+    *m_picture = bitmap->GetPixmap();
     return previous;
 }
 
@@ -202,7 +262,7 @@ void CDC::AttachPainter(QPainter* painter) noexcept {
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, UINT rop) {
     if (m_painter == nullptr || source == nullptr || rop != SRCCOPY) return FALSE;
-    const QPixmap& picture = source->m_picture;
+    const QPixmap& picture = *source->m_picture;
     if (picture.isNull() || width <= 0 || height <= 0) return FALSE;
 
     const std::int64_t dx = x, dy = y, w = width, h = height;
@@ -274,22 +334,23 @@ int CDC::SetBkMode(int mode) {
 void CDC::ApplyTextState() {
     if (m_textStateCurrent) return;
     m_painter->setPen(ToQColor(m_textColor));
-    m_painter->setFont(m_font);
+    m_painter->setFont(*m_font);
     m_textStateCurrent = true;
 }
 
-BOOL CDC::TextOut(int x, int y, const QString& text) {
+BOOL CDC::TextOut(int x, int y, const char* text) {
     if (m_painter == nullptr) return FALSE;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
     ApplyTextState();
-    m_painter->drawText(QPointF(x, y + m_painter->fontMetrics().ascent()), text);
+    m_painter->drawText(QPointF(x, y + m_painter->fontMetrics().ascent()),
+                        QString::fromUtf8(text ? text : ""));
     return TRUE;
 }
 
 BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
     if (m_painter == nullptr) return FALSE;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
-    text.Draw(*m_painter, x, y, m_font, ToQColor(m_textColor));
+    text.Draw(*m_painter, x, y, *m_font, ToQColor(m_textColor));
     return TRUE;
 }
 

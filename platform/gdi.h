@@ -16,17 +16,14 @@
 // never smoothed either: its letters are solid, every pixel of them exactly the text colour.
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QImage>
-#include <QPixmap>
-#include <QString>
 #include <memory>
-#include <vector>
 
 #include "platform/types.h"
 
+class QColor;
+class QFont;
 class QPainter;
+class QPixmap;
 class CWnd;
 
 inline constexpr UINT SRCCOPY = 0x00CC0020;
@@ -50,16 +47,19 @@ public:
 
 class CBitmap : public CGdiObject {
 public:
+    CBitmap();
+    ~CBitmap() override;
+
     // Loads picture `id` of the program's resources and makes it display-ready, once per load;
     // FALSE when the picture is missing or unreadable (the bitmap then stays empty).
     BOOL LoadBitmap(UINT id);
     BOOL DeleteObject() override;
 
-    bool IsNull() const noexcept { return m_pixmap.isNull(); }
-    const QPixmap& GetPixmap() const noexcept { return m_pixmap; }
+    bool IsNull() const noexcept;
+    const QPixmap& GetPixmap() const noexcept { return *m_pixmap; }
 
 private:
-    QPixmap m_pixmap;
+    std::unique_ptr<QPixmap> m_pixmap;
 };
 
 class CBrush : public CGdiObject {
@@ -68,10 +68,10 @@ public:
     BOOL DeleteObject() override;
 
     bool IsNull() const noexcept { return !m_valid; }
-    const QColor& GetColor() const noexcept { return m_color; }
+    QColor GetColor() const;
 
 private:
-    QColor m_color;
+    COLORREF m_color = 0;
     bool m_valid = false;
 };
 
@@ -83,48 +83,27 @@ QFont DefaultDCFont();
 // later draw is one image copy instead of a glyph-by-glyph layout and blend.
 class CPreparedText {
 public:
-    CPreparedText() = default;
-    explicit CPreparedText(const QString& text);
+    CPreparedText();
+    // The text in UTF-8.
+    explicit CPreparedText(const char* text);
+    CPreparedText(CPreparedText&&) noexcept;
+    CPreparedText& operator=(CPreparedText&&) noexcept;
+    ~CPreparedText();
 
-    const QString& GetText() const noexcept { return m_text; }
+private:
+    friend class CDC;
+    struct Prepared;
 
     // Draws in `font` with the text's top-left at (x, y), as TextOut does.
     void Draw(QPainter& painter, int x, int y, const QFont& font, const QColor& colour) const;
 
-private:
-    // What of a font decides the look of a text; a plain record, so that no font object lives
-    // on in a cache after the application has gone.
-    struct FontKey {
-        QString family;
-        qreal pointSize;
-        int pixelSize;
-        int weight;
-        int stretch;
-        bool italic;
-        int strategy;  // solid or smoothed letters
-        int hinting;
-        int dpiX;
-        int dpiY;
-        bool operator==(const FontKey&) const = default;
-    };
-    struct Rendering {
-        FontKey font;
-        qreal pixelRatio;
-        QRgb colour;
-        QImage image;
-        QPoint offset;  // of the image from the text's top-left, in logical pixels
-    };
-    const Rendering& RenderingFor(const QPainter& painter, const QFont& font, qreal pixelRatio,
-                                  const QColor& colour) const;
-
-    QString m_text;
-    // A cache, not state: the text drawn in a couple of colours at one pixel ratio.
-    mutable std::vector<Rendering> m_renderings;
+    // The text and, as a cache rather than state, its renderings in a couple of colours.
+    std::unique_ptr<Prepared> m_prepared;
 };
 
 class CDC {
 public:
-    CDC() = default;
+    CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC();
@@ -145,7 +124,8 @@ public:
     void FrameRect(const CRect& rect, CBrush* brush);
     COLORREF SetTextColor(COLORREF color);
     int SetBkMode(int mode);
-    BOOL TextOut(int x, int y, const QString& text);
+    // The text in UTF-8.
+    BOOL TextOut(int x, int y, const char* text);
     BOOL TextOut(int x, int y, const CPreparedText& text);
     BOOL DrawIcon(int x, int y, HICON icon);
 
@@ -153,7 +133,7 @@ public:
     bool HasDC() const noexcept { return m_memory || m_painter != nullptr; }
     bool IsMemoryDC() const noexcept { return m_memory; }
     // The picture a memory DC holds; null when none is selected.
-    const QPixmap& GetPixmap() const noexcept { return m_picture; }
+    const QPixmap& GetPixmap() const noexcept { return *m_picture; }
 
     // Test and benchmark seam: draw on a painter owned by the caller (e.g. on a QImage).
     void AttachPainter(QPainter* painter) noexcept;
@@ -169,8 +149,8 @@ protected:
 private:
     void ApplyTextState();
 
-    QFont m_font = DefaultDCFont();
-    QPixmap m_picture;
+    std::unique_ptr<QFont> m_font;       // DefaultDCFont()
+    std::unique_ptr<QPixmap> m_picture;  // null when no bitmap is selected
     CBitmap* m_selected = nullptr;
     bool m_memory = false;
     bool m_textStateCurrent = false;  // the painter already has m_textColor and m_font

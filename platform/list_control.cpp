@@ -2,6 +2,7 @@
 #include "platform/list_control.h"
 
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/messages.h"
 
@@ -73,6 +74,15 @@ LRESULT ListControl::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& ha
             return Select(static_cast<int>(static_cast<std::intptr_t>(wParam)));
         case CB_GETCOUNT:
             return count();
+        case CB_GETLBTEXTLEN:
+        case CB_GETLBTEXT: {
+            const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+            if (index < 0 || index >= count()) return CB_ERR;
+            const QByteArray text = itemText(index).toUtf8();
+            if (message == CB_GETLBTEXT)
+                std::copy(text.begin(), text.end() + 1, reinterpret_cast<char*>(lParam));
+            return text.size();
+        }
         default:
             handled = false;
             return 0;

@@ -28,6 +28,10 @@ inline constexpr UINT CB_INSERTSTRING = 0x0102;
 inline constexpr UINT CB_GETCURSEL = 0x0103;
 inline constexpr UINT CB_SETCURSEL = 0x0104;
 inline constexpr UINT CB_GETCOUNT = 0x0105;
+// An entry's text in UTF-8: its length in bytes, and a copy into the char buffer in lParam,
+// which must hold that length and the closing NUL.
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0106;
+inline constexpr UINT CB_GETLBTEXT = 0x0107;
 inline constexpr LRESULT CB_ERR = -1;
 
 // Notification codes, in the high half of a WM_COMMAND's wParam (0: a menu command).

@@ -2,13 +2,9 @@
 #include "platform/wnd.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -17,7 +13,7 @@
 #include <utility>
 
 #include "platform/dialog.h"
-#include "platform/list_control.h"
+#include "platform/dialog_controls.h"
 #include "platform/menu.h"
 #include "platform/title_bar.h"
 #include "platform/winapp.h"
@@ -58,15 +54,21 @@ CWnd::~CWnd() {
     if (m_owner) m_owner->Unbind(this);
 }
 
-void CWnd::Attach(QWidget* widget, CDialog* owner) {
+void CWnd::Attach(QWidget* widget, CDialog* owner, const ControlKind* kind) {
     m_widget = widget;
     m_owner = owner;
+    m_kind = kind;
 }
 
 void CWnd::Detach() {
     if (m_owner) m_owner->Unbind(this);
     m_owner = nullptr;
     m_widget = nullptr;
+    m_kind = nullptr;
+}
+
+const ControlKind& CWnd::Kind() const {
+    return m_kind ? *m_kind : ControlKind::Window();
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -96,9 +98,9 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto* list = dynamic_cast<ListControl*>(m_widget)) {
+    if (m_widget) {
         bool handled = false;
-        const LRESULT result = list->Handle(message, wParam, lParam, handled);
+        const LRESULT result = Kind().Handle(m_widget, message, wParam, lParam, handled);
         if (handled) return result;
     }
     switch (message) {
@@ -129,12 +131,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
-BOOL CWnd::UpdateData(BOOL saveAndValidate) {
-    auto* dialog = dynamic_cast<CDialog*>(this);
-    if (!dialog || !m_widget) return FALSE;
-    CDataExchange dx(dialog, saveAndValidate);
-    DoDataExchange(&dx);
-    return dx.Failed() ? FALSE : TRUE;
+BOOL CWnd::UpdateData(BOOL) {
+    return FALSE;
 }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
@@ -195,22 +193,7 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
 }
 
 void CWnd::SetWindowText(const char* text) {
-    if (!m_widget) return;
-    const QString s = QString::fromUtf8(text ? text : "");
-    if (auto* label = qobject_cast<QLabel*>(m_widget)) {
-        label->setText(s);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
-        // The panel writes all its figures on every refresh, most of them unchanged; an edit
-        // lays its text out anew even for the same text, which made up most of a click.
-        if (edit->text() != s) edit->setText(s);
-        edit->setCursorPosition(0);  // a scrolled figure shows its first digits
-    } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) {
-        button->setText(s);
-    } else if (auto* group = qobject_cast<QGroupBox*>(m_widget)) {
-        group->setTitle(s);
-    } else {
-        m_widget->window()->setWindowTitle(s);
-    }
+    if (m_widget) Kind().SetText(m_widget, QString::fromUtf8(text ? text : ""));
 }
 
 void CWnd::SetAccessibleName(const char* name) {
@@ -228,22 +211,7 @@ void CWnd::SetAccessibleDescription(const char* description) {
 }
 
 CString CWnd::GetWindowText() const {
-    if (!m_widget) return {};
-    QString s;
-    if (auto* label = qobject_cast<QLabel*>(m_widget)) {
-        s = label->text();
-    } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget)) {
-        s = edit->text();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget)) {
-        s = button->text();
-    } else if (auto* group = qobject_cast<QGroupBox*>(m_widget)) {
-        s = group->title();
-    } else if (auto* combo = qobject_cast<QComboBox*>(m_widget)) {
-        s = combo->currentText();
-    } else {
-        s = m_widget->window()->windowTitle();
-    }
-    return CString(s.toStdString());
+    return m_widget ? CString(Kind().GetText(m_widget).toStdString()) : CString();
 }
 
 int CWnd::GetDlgCtrlID() const {

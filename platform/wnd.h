@@ -9,7 +9,8 @@
 // without showing), GetSystemMenu, the accessible name and description that screen readers
 // read, and the default handling of WM_SYSCOMMAND (Minimize,
 // Restore, Close), WM_CLOSE, WM_SETICON, WM_QUERYDRAGICON, WM_ICONERASEBKGND and the
-// combo-box messages of a list control.
+// messages of the control kind behind the window (a list control's combo-box messages); the text
+// and the messages of each kind of control are that kind's own (platform/dialog_controls.h).
 // Not implemented: creating windows from classes, timers, scrolling, capture, posting messages.
 #pragma once
 
@@ -25,6 +26,7 @@ class QWidget;
 class CDataExchange;
 class CDialog;
 class CMenu;
+class ControlKind;
 
 class CWnd : public CCmdTarget {
 public:
@@ -42,7 +44,8 @@ public:
     LRESULT Default();
 
     // Writes the members to the controls (FALSE) or reads them back (TRUE); FALSE on failure.
-    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // Only a dialog exchanges data; any other window fails.
+    virtual BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* dx);
 
     // Returns nonzero when the window was disabled before.
@@ -78,9 +81,7 @@ public:
     // reset to its standard items and nullptr is returned.
     CMenu* GetSystemMenu(BOOL revert);
 
-    // Binds this wrapper to an existing widget (a dialog control); the widget stays the
-    // dialog's. Detach forgets it again.
-    virtual void Attach(QWidget* widget, CDialog* owner);
+    // Forgets the control that the dialog bound this wrapper to.
     void Detach();
 
     // Test seam: answers every message box without showing it. Pass an empty function to show
@@ -99,10 +100,18 @@ protected:
     // The dialog that bound this wrapper, so it can forget the wrapper when either goes first.
     CDialog* m_owner = nullptr;
     QWidget* m_widget = nullptr;
+    // How the control behind this wrapper handles its messages and text; nullptr for a window
+    // that is no control.
+    const ControlKind* m_kind = nullptr;
     bool m_inPaint = false;
 
 private:
     friend class CDialog;
+
+    // Binds this wrapper to an existing widget (a dialog control) of the given kind; the widget
+    // stays the dialog's.
+    void Attach(QWidget* widget, CDialog* owner, const ControlKind* kind);
+    const ControlKind& Kind() const;
 
     struct CurrentMessage {
         UINT message;

@@ -1,5 +1,4 @@
 // The board: the black field, the bases and repair stations, and every ship afloat.
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -65,11 +64,11 @@ const BoardTexts& PreparedTexts(std::span<const CBattleDlg::ShipSprite, kShipCou
     static const BoardTexts texts = [ships] {
         BoardTexts t;
         for (std::size_t i = 0; i < t.words.size(); ++i)
-            t.words[i] = CPreparedText(QString::fromLatin1(kWords[i].text));
+            t.words[i] = CPreparedText(kWords[i].text);
         // The name is the ship's own, never its list entry, which may carry " (KIA)".
         for (std::size_t i = 0; i < ships.size(); ++i)
             if (const RosterRow* row = FindRow(ships[i].side, ships[i].index))
-                t.names[i] = CPreparedText(QString::fromLatin1(row->name));
+                t.names[i] = CPreparedText(row->name);
         return t;
     }();
     return texts;

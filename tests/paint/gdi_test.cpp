@@ -170,8 +170,8 @@ TEST(DrawingCalls, HandleCoordinatesAtTheEndsOfTheIntRange) {
             canvas.dc.BitBlt(far, far, 60, 25, &s.dc, 0, 0, SRCCOPY);
             canvas.dc.BitBlt(far, 0, INT_MAX, INT_MAX, &s.dc, 0, 0, SRCCOPY);
             canvas.dc.FillSolidRect(far, far, INT_MAX, 1, RGB(1, 2, 3));
-            canvas.dc.TextOut(far, 0, QStringLiteral("Hammer"));
-            canvas.dc.TextOut(0, far, CPreparedText(QStringLiteral("Hammer")));
+            canvas.dc.TextOut(far, 0, "Hammer");
+            canvas.dc.TextOut(0, far, CPreparedText("Hammer"));
         }
         canvas.dc.FrameRect(CRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &orange);
         canvas.dc.FrameRect(CRect{INT_MIN, 4, INT_MAX, 7}, &orange);
@@ -184,7 +184,7 @@ TEST(DrawingCalls, HandleCoordinatesAtTheEndsOfTheIntRange) {
 // Plain and prepared text land on the same pixels, at every pixel ratio and screen resolution,
 // with the text's top-left at the point.
 TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
-    const QString word = QStringLiteral("Repairs");
+    const char* word = "Repairs";
     const CPreparedText prepared(word);
     struct Case {
         qreal dpr;
@@ -220,7 +220,7 @@ TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
 // A DC writes in its own font, whatever font the painter was left with, and its letters are solid:
 // every pixel is either the paper or exactly the text colour, plain or prepared, at ratios 1 and 2.
 TEST(TextOut, WritesSolidLettersInTheDCsOwnFont) {
-    const QString word = QStringLiteral("Repairs");
+    const char* word = "Repairs";
     const CPreparedText prepared(word);
     const QColor red(255, 0, 0);
     for (const qreal dpr : {1.0, 2.0}) {
@@ -264,7 +264,7 @@ TEST(TextOut, WritesSolidLettersInTheDCsOwnFont) {
 
 // The prepared text follows the colour of each draw, though it renders each colour only once.
 TEST(TextOut, PreparedTextTakesTheCurrentColour) {
-    const CPreparedText prepared(QStringLiteral("Hammer"));
+    const CPreparedText prepared("Hammer");
     for (COLORREF colour : {RGB(255, 0, 0), RGB(255, 255, 0), RGB(255, 0, 0)}) {
         QImage image = Paper(80, 30);
         image.fill(Qt::black);

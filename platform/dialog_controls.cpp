@@ -1,0 +1,203 @@
+// The kinds of dialog control: making each from its template, its messages and its text.
+#include "platform/dialog_controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/list_control.h"
+#include "platform/winapp.h"
+#include "res/templates.h"
+
+namespace {
+
+// A static text shows '&' as the mnemonic mark unless told not to; "&&" is a plain '&'.
+QString StaticText(const char* text, bool noPrefix) {
+    QString s = QString::fromUtf8(text ? text : "");
+    if (noPrefix) return s;
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) ++i;
+        out += s[i];
+    }
+    return out;
+}
+
+class PushButtonKind : public ControlKind {
+public:
+    QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
+                  const ControlSite& site) const override {
+        auto* button = new QPushButton(StaticText(c.text, false), site.client);
+        button->setAutoDefault(false);
+        button->setGeometry(rect);
+        if (c.style & res::ctl::kDefPushButton) {
+            button->setDefault(true);
+            *site.defaultCommand = c.id;
+        }
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [command = site.command, id = c.id] { command(id, BN_CLICKED); });
+        return button;
+    }
+    void SetText(QWidget* widget, const QString& text) const override {
+        static_cast<QPushButton*>(widget)->setText(text);
+    }
+    QString GetText(const QWidget* widget) const override {
+        return static_cast<const QPushButton*>(widget)->text();
+    }
+};
+
+class GroupBoxKind : public ControlKind {
+public:
+    QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
+                  const ControlSite& site) const override {
+        auto* group = new QGroupBox(StaticText(c.text, false), site.client);
+        group->setGeometry(rect);
+        return group;
+    }
+    void SetText(QWidget* widget, const QString& text) const override {
+        static_cast<QGroupBox*>(widget)->setTitle(text);
+    }
+    QString GetText(const QWidget* widget) const override {
+        return static_cast<const QGroupBox*>(widget)->title();
+    }
+};
+
+class StaticKind : public ControlKind {
+public:
+    QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
+                  const ControlSite& site) const override {
+        auto* label = new QLabel(site.client);
+        label->setTextFormat(Qt::PlainText);
+        if (c.style & res::ctl::kBitmap) {
+            const QPixmap picture = QPixmap::fromImage(ReadResourceImage(
+                QStringLiteral(":/res/bitmaps/%1.bmp").arg(c.picture), "bmp"));
+            label->setPixmap(picture);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // A picture control takes the size of its picture.
+            label->setGeometry(picture.isNull() ? rect : QRect(rect.topLeft(), picture.size()));
+            return label;
+        }
+        label->setText(StaticText(c.text, c.style & res::ctl::kNoPrefix));
+        label->setWordWrap(true);
+        label->setAlignment(((c.style & res::ctl::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            Qt::AlignTop);
+        label->setGeometry(rect);
+        return label;
+    }
+    void SetText(QWidget* widget, const QString& text) const override {
+        static_cast<QLabel*>(widget)->setText(text);
+    }
+    QString GetText(const QWidget* widget) const override {
+        return static_cast<const QLabel*>(widget)->text();
+    }
+};
+
+class EditKind : public ControlKind {
+public:
+    QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
+                  const ControlSite& site) const override {
+        auto* edit = new QLineEdit(QString::fromUtf8(c.text ? c.text : ""), site.client);
+        edit->setReadOnly(c.style & res::ctl::kReadOnly);
+        edit->setFrame(!(c.style & res::ctl::kNoBorder));
+        edit->setTextMargins(0, 0, 0, 0);
+        // Figures start at the top, level with the labels beside them.
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (edit->isReadOnly()) {
+            // Read-only figures sit on the dialog's face, like the labels beside them.
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+            edit->setPalette(p);
+        }
+        edit->setGeometry(rect);
+        return edit;
+    }
+    void SetText(QWidget* widget, const QString& text) const override {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        // The panel writes all its figures on every refresh, most of them unchanged; an edit
+        // lays its text out anew even for the same text, which made up most of a click.
+        if (edit->text() != text) edit->setText(text);
+        edit->setCursorPosition(0);  // a scrolled figure shows its first digits
+    }
+    QString GetText(const QWidget* widget) const override {
+        return static_cast<const QLineEdit*>(widget)->text();
+    }
+    bool NamedByLabel() const override { return true; }
+};
+
+class ListKind : public ControlKind {
+public:
+    QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
+                  const ControlSite& site) const override {
+        auto* list = new ListControl(site.client, c.style & res::ctl::kSort);
+        const int closed = list->sizeHint().height();
+        const int row = list->fontMetrics().height() + 4;
+        // The template's height is the dropped-down one; the closed box keeps its own.
+        list->setMaxVisibleItems(std::max(1, (rect.height() - closed) / row));
+        QObject::connect(list, &QComboBox::activated, list,
+                         [command = site.command, id = c.id](int) { command(id, CBN_SELCHANGE); });
+        list->setGeometry(rect.x(), rect.y(), rect.width(), closed);
+        return list;
+    }
+    LRESULT Handle(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam,
+                   bool& handled) const override {
+        return static_cast<ListControl*>(widget)->Handle(message, wParam, lParam, handled);
+    }
+    // A drop-down list shows only its entries; it has no text to set.
+    void SetText(QWidget*, const QString&) const override {}
+    QString GetText(const QWidget* widget) const override {
+        return static_cast<const ListControl*>(widget)->currentText();
+    }
+    std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CComboBox>(); }
+};
+
+}  // namespace
+
+const ControlKind& ControlKind::Of(const res::ControlTemplate& control) {
+    static const PushButtonKind kPushButton;
+    static const GroupBoxKind kGroupBox;
+    static const StaticKind kStatic;
+    static const EditKind kEdit;
+    static const ListKind kList;
+    switch (control.cls) {
+        case res::ControlClass::Button:
+            if (control.style & res::ctl::kGroupBox) return kGroupBox;
+            return kPushButton;
+        case res::ControlClass::Static:
+            return kStatic;
+        case res::ControlClass::Edit:
+            return kEdit;
+        case res::ControlClass::ComboBox:
+            return kList;
+    }
+    return kStatic;
+}
+
+const ControlKind& ControlKind::Window() {
+    static const ControlKind kWindow;
+    return kWindow;
+}
+
+QWidget* ControlKind::Make(const res::ControlTemplate&, const QRect&, const ControlSite&) const {
+    return nullptr;
+}
+
+LRESULT ControlKind::Handle(QWidget*, UINT, WPARAM, LPARAM, bool& handled) const {
+    handled = false;
+    return 0;
+}
+
+void ControlKind::SetText(QWidget* widget, const QString& text) const {
+    widget->window()->setWindowTitle(text);
+}
+
+QString ControlKind::GetText(const QWidget* widget) const {
+    return widget->window()->windowTitle();
+}
+
+std::unique_ptr<CWnd> ControlKind::MakeWrapper() const {
+    return std::make_unique<CWnd>();
+}
