@@ -10,9 +10,10 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 # Unavailable, need, wait_for and Image are the harness's; tests and drivers take them from here.
-from harness import (Image, Processes, Unavailable, need, rgb_image, start_xvfb,  # noqa: F401
+from harness import (Image, Processes, Unavailable, need, rgb_image, start_xvfb, stop,  # noqa: F401
                      wait_for, xdotool)
 
 
@@ -92,6 +93,7 @@ class Desktop:
             self._spawn([openbox, "--sm-disable"], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
             wait_for(self._window_manager_ready, "the window manager")
+            self._wait_window_manager_manages()
 
         # Libatspi and the X tools of this test process talk to this desktop.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
@@ -109,6 +111,34 @@ class Desktop:
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                 capture_output=True, text=True, timeout=5)
         return "window id" in result.stdout
+
+    def _managed_windows(self):
+        result = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
+                                capture_output=True, text=True, timeout=5)
+        return re.findall(r"0x[0-9a-f]+", result.stdout)
+
+    def _wait_window_manager_manages(self):
+        """Openbox names itself on the root window before its start-up is over, and a window
+        mapped in between is now and then never managed: it stays unmapped at its first size.
+        Probe windows, until openbox takes one into its client list (and lets it go again), show
+        that it now handles every window that comes."""
+        xmessage = need("xmessage", "x11-utils")
+        deadline = time.monotonic() + 30
+        tries = 0
+        while True:
+            tries += 1
+            probe = self._spawn([xmessage, "-name", "orvane-e2e-probe", "probe"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(self._managed_windows, "the window manager to manage a probe window",
+                         timeout=2)
+                break
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"the window manager managed none of {tries} windows")
+            finally:
+                stop(probe)
+        wait_for(lambda: not self._managed_windows(), "the window manager to let the probe go")
 
     def close(self):
         self.processes.stop_all()
