@@ -158,7 +158,6 @@ public:
     // Test and benchmark seam: draw on a painter owned by the caller (e.g. on a QImage).
     void AttachPainter(QPainter* painter) noexcept;
     void DetachPainter() noexcept { AttachPainter(nullptr); }
-    QPainter* GetPainter() const noexcept { return m_painter; }
 
     // Memory DCs alive in the process: a rebuilt sprite set must not add to them.
     static int LiveMemoryDCs() noexcept;

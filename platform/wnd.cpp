@@ -172,10 +172,6 @@ BOOL CWnd::ShowWindow(int command) {
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindowVisible() const {
-    return m_widget && m_widget->isVisible() ? TRUE : FALSE;
-}
-
 void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
     // The client area's background is filled before every paint, so there is always an erase.
     if (!m_widget) return;
@@ -246,10 +242,6 @@ CString CWnd::GetWindowText() const {
         s = m_widget->window()->windowTitle();
     }
     return CString(s.toStdString());
-}
-
-int CWnd::GetDlgCtrlID() const {
-    return m_widget ? m_widget->property("controlId").toInt() : 0;
 }
 
 void CWnd::GetClientRect(CRect* rect) const {

@@ -5,7 +5,7 @@
 // (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE), SetFocus and
 // HasFocus,
 // InvalidateRect / Invalidate (the background is always erased first), Get/SetWindowText,
-// GetDlgCtrlID, GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
+// GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
 // without showing), GetSystemMenu, the accessible name and description that screen readers
 // read, and the default handling of WM_SYSCOMMAND (Minimize,
 // Restore, Close), WM_CLOSE, WM_SETICON, WM_QUERYDRAGICON, WM_ICONERASEBKGND and the
@@ -54,13 +54,11 @@ public:
     bool HasFocus() const;
     // Returns nonzero when the window was visible before.
     BOOL ShowWindow(int command);
-    BOOL IsWindowVisible() const;
     // A null rectangle means the whole client area.
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
     void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
     void SetWindowText(const char* text);
     CString GetWindowText() const;
-    int GetDlgCtrlID() const;
     void GetClientRect(CRect* rect) const;
     BOOL IsIconic() const;
 
