@@ -2,15 +2,13 @@
 #include <cstdint>
 
 #include "game/battle_game.h"
+#include "game/int32.h"
 
 namespace {
 
 // Sum of ratings in 64 bits: the fields are small, but nothing here may overflow on odd values.
 std::int32_t Score(std::int64_t rating, const CShip& ship, bool withDamage) {
-    std::int64_t s = rating + ship.experience + ship.morale - (withDamage ? ship.damage : 0);
-    if (s > INT32_MAX) s = INT32_MAX;
-    if (s < INT32_MIN) s = INT32_MIN;
-    return static_cast<std::int32_t>(s);
+    return ClampToInt32(rating + ship.experience + ship.morale - (withDamage ? ship.damage : 0));
 }
 
 bool InReach(const CShip& enemy, std::int64_t x, std::int64_t y) {

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "platform/control_accessible.h"
@@ -179,16 +178,14 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
         m_widget->update();
         return;
     }
-    // Rectangles may reach far outside the window; clip them in 64 bits before Qt sees them.
-    const std::int64_t w = m_widget->width();
-    const std::int64_t h = m_widget->height();
-    const std::int64_t left = std::clamp<std::int64_t>(rect->left, 0, w);
-    const std::int64_t top = std::clamp<std::int64_t>(rect->top, 0, h);
-    const std::int64_t right = std::clamp<std::int64_t>(rect->right, 0, w);
-    const std::int64_t bottom = std::clamp<std::int64_t>(rect->bottom, 0, h);
+    // Rectangles may reach far outside the window, where their width would not fit an int; each
+    // edge is clipped to the window first, so only the part Qt can show reaches it.
+    const int left = std::clamp(rect->left, 0, m_widget->width());
+    const int top = std::clamp(rect->top, 0, m_widget->height());
+    const int right = std::clamp(rect->right, 0, m_widget->width());
+    const int bottom = std::clamp(rect->bottom, 0, m_widget->height());
     if (right <= left || bottom <= top) return;
-    m_widget->update(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                     static_cast<int>(bottom - top));
+    m_widget->update(left, top, right - left, bottom - top);
 }
 
 void CWnd::SetWindowText(const char* text) {

@@ -1,13 +1,12 @@
 // The board: the black field, the bases and repair stations, and every ship afloat.
 #include <QString>
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <span>
 
 #include "game/battle_game.h"
 #include "game/board.h"
+#include "game/int32.h"
 #include "game/roster.h"
 #include "platform/gdi.h"
 #include "ui/battle_dlg.h"
@@ -46,9 +45,7 @@ struct StaticItem {
 // A ship may have wandered anywhere in the int range; its picture and name stay where the sum
 // says as far as an int can hold it, and never wrap round to the other side of the board.
 int Shifted(std::int32_t position, int offset) {
-    constexpr std::int64_t lo = std::numeric_limits<int>::min();
-    constexpr std::int64_t hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::int64_t{position} + offset, lo, hi));
+    return ClampToInt32(std::int64_t{position} + offset);
 }
 
 CRect ToCRect(const GameRect& r) {
