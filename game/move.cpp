@@ -75,6 +75,12 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
         ship.y = cy;
         newSquare = MovementSquare(ship);
 
+        // A win (at the enemy base, or a fight that leaves a side nothing afloat) asks "Play
+        // again?" from inside this move, and a Yes starts the new game right there. The rest of
+        // the move then runs on the fresh game, on purpose: `ship` is the same record, now back
+        // on its start, where no repair applies; the counters are cleared; the turn passes from
+        // this side as after any move, so after a win at the base the loser opens the new game;
+        // and the squares of the winning move are repainted.
         if (ResolveCombat(ship.x, ship.y, side, ship, row->mode)) {
             ship.damage = ClampToInt32(std::int64_t{ship.damage} + m_attackerDamage);
             if (row->takesTroops) ship.troops = std::max(m_boardingTroops, 0);
@@ -105,13 +111,13 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
     }
 
     m_redToMove = side == Side::Blue;
-    m_window.RefreshPanel(enemy);
+    m_window.ShowSelectedShip(enemy);
     m_window.EnableList(enemy, true);
     m_window.EnableList(side, false);
 
     if (moved) {
-        m_window.InvalidateRect(newSquare);
-        m_window.InvalidateRect(oldSquare);
+        m_window.InvalidateBoardRect(newSquare);
+        m_window.InvalidateBoardRect(oldSquare);
     }
-    m_window.DefaultClick();
+    m_window.PassClickOn();
 }

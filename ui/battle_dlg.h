@@ -44,9 +44,6 @@ public:
         Offset name;  // top-left of the name
     };
 
-    // CWindowOps has an InvalidateRect of its own; the window's stays callable.
-    using CWnd::InvalidateRect;
-
     // --- handlers ---
     void OnPaint();
     void OnLButtonDown(UINT flags, CPoint point);
@@ -108,8 +105,11 @@ protected:
     HICON m_hIcon;
 
 private:
-    // Everything a new game sets up; the system menu's entry is added once per window.
-    void Initialise(bool addSystemMenuEntry);
+    // The About entry at the end of the system menu: once per window, not once per game.
+    void AddAboutToSystemMenu();
+    // Everything a game starts from, after the base initialisation: the icons, the Blue list,
+    // the fleets, the first choices shown, the sprite set.
+    void StartGame();
     void RefreshPanelFrom(Side side);
     // The board's description for screen readers: whose turn it is and which ship would move.
     void DescribeBoard();
@@ -120,11 +120,11 @@ private:
     void ReplaceListEntry(Side side, std::int32_t index, const char* text) override;
     void SelectListEntry(Side side, std::int32_t index) override;
     void EnableList(Side side, bool enable) override;
-    void RefreshPanel(Side side) override;
-    void WritePanel() override;
-    void InvalidateRect(const GameRect& rect) override;
+    void ShowSelectedShip(Side side) override;
+    void WritePanelMembers() override;
+    void InvalidateBoardRect(const GameRect& rect) override;
     bool AskYesNo(const char* text, const char* caption) override;
     void NewGame() override;
     void EndProgram() override;
-    void DefaultClick() override;
+    void PassClickOn() override;
 };
