@@ -31,8 +31,8 @@ public:
     CWnd() = default;
     ~CWnd() override;
 
-    // The Qt widget behind this window; nullptr before the window exists. For a dialog this is
-    // its client area, the widget that board coordinates and painting refer to.
+    // The Qt widget behind this window; nullptr before the window exists. A dialog's is its
+    // client area, which the dialog calls by that name (CDialog::GetClientWidget).
     QWidget* GetQWidget() const noexcept { return m_widget; }
     // True only while the window handles its paint event: only then can a CPaintDC draw on it.
     bool IsInPaint() const noexcept { return m_inPaint; }

@@ -61,13 +61,13 @@ public:
     double Click() {
         const auto start = Clock::now();
         QTest::mouseClick(dlg.GetQDialog()->windowHandle(), Qt::LeftButton, {},
-                          dlg.GetQWidget()->mapTo(dlg.GetQDialog(), QPoint(kFightX, kFightY)));
+                          dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(kFightX, kFightY)));
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
     // The whole window marked for repainting, and the repaint.
     double Repaint() {
         const auto start = Clock::now();
-        dlg.GetQWidget()->update();
+        dlg.GetClientWidget()->update();
         QCoreApplication::processEvents();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }

@@ -122,7 +122,7 @@ void BM_BareQPainterBoard(benchmark::State& state) {
 // painter redirected to the image, and OnPaint draws through CPaintDC.
 void RenderBoard(benchmark::State& state, bool withErase) {
     Dialog d;
-    QWidget* client = d.dlg.GetQWidget();
+    QWidget* client = d.dlg.GetClientWidget();
     if (!withErase) client->setAttribute(Qt::WA_OpaquePaintEvent);
     QImage image = Target(client->size());
     const QRegion board(0, 0, kBoardWidth, kBoardHeight);

@@ -38,7 +38,7 @@ protected:
         return iface ? iface->text(text) : QStringLiteral("<no interface>");
     }
     QString BoardDescription() {
-        return Accessible(dlg.GetQWidget())->text(QAccessible::Description);
+        return Accessible(dlg.GetClientWidget())->text(QAccessible::Description);
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(Accessibility, EveryListAndFigureIsNamedByItsLabelAndStillShowsItsValue) 
     }
 
     // Whatever the template gains later: nothing the keyboard reaches goes unnamed.
-    for (QWidget* w : dlg.GetQWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : dlg.GetClientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!w->property("tabStop").toBool()) continue;
         EXPECT_FALSE(Accessible(w)->text(QAccessible::Name).isEmpty())
             << w->property("controlId").toInt();
@@ -95,7 +95,7 @@ TEST_F(Accessibility, EveryListAndFigureIsNamedByItsLabelAndStillShowsItsValue) 
 }
 
 TEST_F(Accessibility, BoardDescriptionFollowsTheTurnAndTheSelection) {
-    EXPECT_EQ(Accessible(dlg.GetQWidget())->text(QAccessible::Name), "Board");
+    EXPECT_EQ(Accessible(dlg.GetClientWidget())->text(QAccessible::Name), "Board");
 
     const char* const start = "Blue (United America) to move; selected ship: Hammer";
     struct Step {

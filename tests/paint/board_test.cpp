@@ -110,7 +110,7 @@ protected:
 
     // The client area as the window paints it, at a device pixel ratio.
     QImage Grab(qreal dpr = 1.0) {
-        QWidget* client = dlg.GetQWidget();
+        QWidget* client = dlg.GetClientWidget();
         QImage image(client->size() * dpr, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
         image.fill(kUnpainted);
@@ -445,7 +445,7 @@ TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
 // block, a frame line two device pixels wide, while text gets the finer grid.
 TEST_F(Board, DoubleResolutionKeepsGeometryAndCrispSprites) {
     const QImage image = Grab(2.0);
-    ASSERT_EQ(image.size(), dlg.GetQWidget()->size() * 2);
+    ASSERT_EQ(image.size(), dlg.GetClientWidget()->size() * 2);
     const QImage base = Bitmap(IDB_BLUE_BASE);
     for (int y = 0; y < base.height(); ++y)
         for (int x = 0; x < base.width(); ++x)
