@@ -14,6 +14,7 @@
 
 #include "game/board.h"
 #include "game/roster.h"
+#include "interleaved_main.h"
 #include "res/resource.h"
 #include "ui/battle_dlg.h"
 
@@ -154,9 +155,5 @@ BENCHMARK(BM_WindowRepaint);
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunInterleaved(argc, argv);
 }
