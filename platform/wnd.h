@@ -36,6 +36,8 @@ public:
     QWidget* GetQWidget() const noexcept { return m_widget; }
     // True only while the window handles its paint event: only then can a CPaintDC draw on it.
     bool IsInPaint() const noexcept { return m_inPaint; }
+    // The parts of the window being painted, while it handles its paint event.
+    const std::vector<CRect>& GetPaintRects() const noexcept { return m_paintRects; }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Default processing of the message this window is handling right now.
@@ -98,6 +100,7 @@ protected:
     CDialog* m_owner = nullptr;
     QWidget* m_widget = nullptr;
     bool m_inPaint = false;
+    std::vector<CRect> m_paintRects;
 
 private:
     friend class CDialog;

@@ -115,7 +115,7 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
         }
     }
     UpdateData(FALSE);
-    InvalidateRect(nullptr, TRUE);
+    RepaintBoardChanges();
     // Every change of the turn or of the mover's selection ends in a panel refresh: a list
     // choice, a move (for the side to move next), a new game.
     DescribeBoard();

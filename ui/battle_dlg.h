@@ -1,6 +1,8 @@
 // CBattleDlg: the main window, with the side panel, the menu commands and the game it runs.
 #pragma once
 
+#include <array>
+
 #include "game/battle_game.h"
 #include "game/window_ops.h"
 #include "platform/controls.h"
@@ -111,6 +113,11 @@ private:
     // the fleets, the first choices shown, the sprite set.
     void StartGame();
     void RefreshPanelFrom(Side side);
+    // The ship whose square and yellow name the board shows: the selected ship of the side to
+    // move, while it is afloat; nullptr when there is none.
+    const CShip* ShownChoice();
+    // Marks for repainting what a panel refresh changes on the board (board_painter.cpp).
+    void RepaintBoardChanges();
     // The board's description for screen readers: whose turn it is and which ship would move.
     void DescribeBoard();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
@@ -127,4 +134,10 @@ private:
     void NewGame() override;
     void EndProgram() override;
     void PassClickOn() override;
+
+    // What the board showed after the last panel refresh, so that the next one repaints only
+    // what has changed since: where the choice was framed, and which ships were afloat (in
+    // roster order).
+    GameRect m_shownChoice{};
+    std::array<bool, kShipCount> m_shownAfloat{};
 };

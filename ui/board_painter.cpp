@@ -104,20 +104,23 @@ void CBattleDlg::OnPaint() {
     }
 
     // The ships in the order of their table: Blue in Blue list order, then Red in Red list order.
+    // Only the side to move shows its choice: a square for the reach and a yellow name.
+    const CShip* choice = ShownChoice();
     for (std::size_t i = 0; i < std::size(kShipSprites); ++i) {
         const ShipSprite& sprite = kShipSprites[i];
         const CShip* ship = m_game.FindShip(sprite.side, sprite.index);
         if (ship == nullptr || IsDestroyed(ship->damage)) continue;
+        // A ship's picture and name lie inside its square: a repaint that misses the square
+        // misses the ship.
+        const CRect square = ToCRect(CBattleGame::MovementSquare(*ship));
+        if (!dc.RectVisible(square)) continue;
 
         dc.BitBlt(Shifted(ship->x, sprite.picture.dx), Shifted(ship->y, sprite.picture.dy),
                   sprite.copy.width, sprite.copy.height, &(this->*sprite.surface), 0, 0, SRCCOPY);
 
-        // Only the side to move shows its choice: a square for the reach and a yellow name.
-        CComboBox& list = sprite.side == Side::Blue ? m_blueList : m_redList;
-        const bool selected = list.GetCurSel() == sprite.index;
-        if (selected && (sprite.side == Side::Red) == m_game.m_redToMove) {
+        if (ship == choice) {
             dc.SetTextColor(kSelectionColour);
-            dc.FrameRect(ToCRect(CBattleGame::MovementSquare(*ship)), &squareBrush);
+            dc.FrameRect(square, &squareBrush);
         }
         dc.TextOut(Shifted(ship->x, sprite.name.dx), Shifted(ship->y, sprite.name.dy),
                    texts.names[i]);
@@ -140,4 +143,29 @@ void CBattleDlg::OnPaint() {
 
     frameBrush.DeleteObject();
     squareBrush.DeleteObject();
+}
+
+const CShip* CBattleDlg::ShownChoice() {
+    const Side side = m_game.SideToMove();
+    const CShip* ship = m_game.FindShip(side, ListOf(side).GetCurSel());
+    return ship != nullptr && !IsDestroyed(ship->damage) ? ship : nullptr;
+}
+
+void CBattleDlg::RepaintBoardChanges() {
+    // A move repaints the squares it leaves and enters, a new game the whole window, and the
+    // panel's controls repaint themselves where their content changes. What a refresh brings to
+    // the board besides: the choice of the side to move, framed where it was and where it is
+    // now, and the ships destroyed (or repaired afloat again) since the last refresh. A ship's
+    // picture and name lie inside its square, so repainting the square repaints the ship,
+    // whatever it covers of the panel beside the board.
+    InvalidateBoardRect(m_shownChoice);
+    const CShip* choice = ShownChoice();
+    m_shownChoice = choice != nullptr ? CBattleGame::MovementSquare(*choice) : GameRect{};
+    InvalidateBoardRect(m_shownChoice);
+    for (std::size_t i = 0; i < Roster().size(); ++i) {
+        const CShip& ship = m_game.Ship(Roster()[i]);
+        const bool afloat = !IsDestroyed(ship.damage);
+        if (afloat != m_shownAfloat[i]) InvalidateBoardRect(CBattleGame::MovementSquare(ship));
+        m_shownAfloat[i] = afloat;
+    }
 }

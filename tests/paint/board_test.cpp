@@ -225,6 +225,39 @@ TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
     }
 }
 
+// A ship's picture and name lie inside its movement square, at either pixel ratio: the window
+// repaints a ship by repainting its square, and a repaint that misses the square leaves the ship
+// out.
+TEST_F(Board, EachShipLiesInsideItsSquare) {
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << dpr);
+        for (const ShipSprite& sprite : ProbeDlg::kShipSprites) {
+            SCOPED_TRACE(testing::Message()
+                         << (sprite.side == Side::Blue ? "Blue " : "Red ") << sprite.index);
+            const QPoint at(400, 300);
+            CShip& ship = Isolate(sprite.side, sprite.index, at.x(), at.y());
+            const int r = ship.moveRange;
+            ship.damage = 100;
+            const QImage empty = Grab(dpr);
+            ship.damage = 0;
+            const QImage image = Grab(dpr);
+            QRect drawn;  // in board pixels
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                const auto* before = reinterpret_cast<const QRgb*>(empty.constScanLine(y));
+                if (std::equal(row, row + image.width(), before)) continue;
+                for (int x = 0; x < image.width(); ++x)
+                    if (row[x] != before[x]) drawn |= QRect(QPoint(x, y) / dpr, QSize(1, 1));
+            }
+            ASSERT_FALSE(drawn.isEmpty());
+            const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            EXPECT_TRUE(square.contains(drawn))
+                << "drawn " << drawn.left() << "," << drawn.top() << " to " << drawn.right()
+                << "," << drawn.bottom();
+        }
+    }
+}
+
 // The copies that are not their picture's size, told by what they cover of Hammer drawn beneath
 // (its picture's background is not black): Falcon's 32 x 13 picture is copied 36 x 17, so black
 // covers Hammer up to x + 17 and no further; ESS Burke's 60 x 26 picture is copied 60 x 25, so
