@@ -1,4 +1,5 @@
-// The board: the black field, the bases and repair stations, and every ship afloat.
+// The board: the black field, the bases and repair stations, and every ship afloat; and what of
+// it a panel refresh repaints.
 #include <QString>
 #include <array>
 #include <cstdint>
