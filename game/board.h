@@ -23,7 +23,8 @@ inline constexpr std::int32_t kBoardHeight = 600;
 inline constexpr std::int32_t kDestroyedDamage = 100;  // damage at which a ship is destroyed
 inline constexpr std::int32_t kRightLimit = 785;       // no click further right is ever a move
 inline constexpr std::int32_t kDestroyerRightLimit = 770;
-inline constexpr std::int32_t kCombatReach = 25;  // enemy within 24 px on both axes fights
+// An enemy at most this many pixels from the destination on both axes is engaged.
+inline constexpr std::int32_t kCombatReach = 24;
 inline constexpr std::int32_t kRepairAmount = 10;
 
 inline constexpr GameRect kBlueBase{330, 0, 390, 60};

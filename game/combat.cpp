@@ -1,21 +1,19 @@
 // Combat resolution: reach, scores, boarding, and the outcome for the defender.
 #include <cstdint>
+#include <cstdlib>
 
 #include "game/battle_game.h"
+#include "game/int32.h"
 
 namespace {
 
 // Sum of ratings in 64 bits: the fields are small, but nothing here may overflow on odd values.
 std::int32_t Score(std::int64_t rating, const CShip& ship, bool withDamage) {
-    std::int64_t s = rating + ship.experience + ship.morale - (withDamage ? ship.damage : 0);
-    if (s > INT32_MAX) s = INT32_MAX;
-    if (s < INT32_MIN) s = INT32_MIN;
-    return static_cast<std::int32_t>(s);
+    return ClampToInt32(rating + ship.experience + ship.morale - (withDamage ? ship.damage : 0));
 }
 
 bool InReach(const CShip& enemy, std::int64_t x, std::int64_t y) {
-    return std::int64_t{enemy.x} - kCombatReach < x && x < std::int64_t{enemy.x} + kCombatReach &&
-           std::int64_t{enemy.y} - kCombatReach < y && y < std::int64_t{enemy.y} + kCombatReach;
+    return std::abs(x - enemy.x) <= kCombatReach && std::abs(y - enemy.y) <= kCombatReach;
 }
 
 // Destroyers defend with the rating the other ships do not use, except against boarders,
@@ -58,7 +56,7 @@ bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip
         }
     }
     if (!engaged) {
-        m_window.WritePanel();
+        m_window.WritePanelMembers();
         return false;
     }
 

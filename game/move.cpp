@@ -3,14 +3,11 @@
 #include <cstdint>
 
 #include "game/battle_game.h"
+#include "game/int32.h"
 
 namespace {
 
 constexpr const char* kPlayAgainCaption = "Play again?";
-
-std::int32_t ClampToInt(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The square's bounds belong to it. Computed in 64 bits: a ship may wander far off the board
 // vertically (and leftward), and its bounds must not overflow there.
@@ -28,8 +25,8 @@ const char* WinText(Side winner) {
 
 GameRect CBattleGame::MovementSquare(const CShip& ship) {
     const std::int64_t r = ship.moveRange;
-    return {ClampToInt(ship.x - r), ClampToInt(ship.y - r), ClampToInt(ship.x + r),
-            ClampToInt(ship.y + r)};
+    return {ClampToInt32(ship.x - r), ClampToInt32(ship.y - r), ClampToInt32(ship.x + r),
+            ClampToInt32(ship.y + r)};
 }
 
 bool CBattleGame::InRepairZone(std::int32_t x, std::int32_t y, Side side) {
@@ -78,8 +75,14 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
         ship.y = cy;
         newSquare = MovementSquare(ship);
 
+        // A win (at the enemy base, or a fight that leaves a side nothing afloat) asks "Play
+        // again?" from inside this move, and a Yes starts the new game right there. The rest of
+        // the move then runs on the fresh game, on purpose: `ship` is the same record, now back
+        // on its start, where no repair applies; the counters are cleared; the turn passes from
+        // this side as after any move, so after a win at the base the loser opens the new game;
+        // and the squares of the winning move are repainted.
         if (ResolveCombat(ship.x, ship.y, side, ship, row->mode)) {
-            ship.damage = ClampToInt(std::int64_t{ship.damage} + m_attackerDamage);
+            ship.damage = ClampToInt32(std::int64_t{ship.damage} + m_attackerDamage);
             if (row->takesTroops) ship.troops = std::max(m_boardingTroops, 0);
             if (IsDestroyed(ship.damage)) {
                 m_window.ReplaceListEntry(side, row->index, row->kiaText);
@@ -108,13 +111,13 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
     }
 
     m_redToMove = side == Side::Blue;
-    m_window.RefreshPanel(enemy);
+    m_window.ShowSelectedShip(enemy);
     m_window.EnableList(enemy, true);
     m_window.EnableList(side, false);
 
     if (moved) {
-        m_window.InvalidateRect(newSquare);
-        m_window.InvalidateRect(oldSquare);
+        m_window.InvalidateBoardRect(newSquare);
+        m_window.InvalidateBoardRect(oldSquare);
     }
-    m_window.DefaultClick();
+    m_window.PassClickOn();
 }

@@ -19,18 +19,19 @@ public:
     // Select an entry; this does not notify, so nothing refreshes the panel.
     virtual void SelectListEntry(Side side, std::int32_t index) = 0;
     virtual void EnableList(Side side, bool enable) = 0;
-    // Fill the panel from the ship selected in a side's list, write it and repaint.
-    virtual void RefreshPanel(Side side) = 0;
-    // Write the panel members to the panel controls.
-    virtual void WritePanel() = 0;
-    // Mark a rectangle of the client area for repainting, background erased.
-    virtual void InvalidateRect(const GameRect& rect) = 0;
+    // Fill the panel from the ship selected in a side's list, write it and repaint: what a
+    // player's choice in that list does.
+    virtual void ShowSelectedShip(Side side) = 0;
+    // Write the panel members to the panel controls as they are, filling nothing.
+    virtual void WritePanelMembers() = 0;
+    // Mark a rectangle of the board for repainting, background erased.
+    virtual void InvalidateBoardRect(const GameRect& rect) = 0;
     // A modal yes/no question; true for yes.
     virtual bool AskYesNo(const char* text, const char* caption) = 0;
     // Start a new game: lists refilled, fleets reset, Blue to move.
     virtual void NewGame() = 0;
     // End the program once the current handler has returned.
     virtual void EndProgram() = 0;
-    // Hand the board click on to the platform's default processing.
-    virtual void DefaultClick() = 0;
+    // Hand the board click on to the window's default processing, once the move is done.
+    virtual void PassClickOn() = 0;
 };

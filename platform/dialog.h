@@ -102,6 +102,11 @@ public:
     QWidget* GetControlWidget(int id) const;
     // The top-level window: the frame with the menu bar around the client area.
     QDialog* GetQDialog() const noexcept { return m_dialog; }
+    // The client area under the menu bar, the widget that board coordinates, painting and clicks
+    // refer to; nullptr before the window exists.
+    QWidget* GetClientWidget() const noexcept { return m_widget; }
+    // A dialog's own widget is not the window: it is the client area, called so above.
+    QWidget* GetQWidget() const noexcept = delete;
     // The menu bar's menus in template order, and the system menu's button (tests drive them).
     QWidget* GetMenuBarWidget() const noexcept { return m_menuBar; }
     QWidget* GetSystemMenuButton() const noexcept { return m_sysMenuButton; }

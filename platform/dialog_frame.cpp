@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -137,12 +138,21 @@ DialogClient::DialogClient(CDialog& owner, QWidget* parent) : QWidget(parent), m
     setAutoFillBackground(true);
 }
 
-void DialogClient::paintEvent(QPaintEvent*) {
+void DialogClient::paintEvent(QPaintEvent* event) {
+    // While it paints, the window knows which parts of it are being painted.
     struct InPaint {
-        bool& flag;
-        explicit InPaint(bool& f) : flag(f) { flag = true; }
-        ~InPaint() { flag = false; }
-    } inPaint(m_owner.m_inPaint);
+        CDialog& wnd;
+        InPaint(CDialog& w, const QRegion& region) : wnd(w) {
+            wnd.m_inPaint = true;
+            for (const QRect& r : region)
+                wnd.m_paintRects.push_back(
+                    {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+        }
+        ~InPaint() {
+            wnd.m_inPaint = false;
+            wnd.m_paintRects.clear();
+        }
+    } inPaint(m_owner, event->region());
     m_owner.SendMessage(WM_PAINT);
 }
 

@@ -354,6 +354,14 @@ BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
     return TRUE;
 }
 
+BOOL CDC::RectVisible(const CRect& rect) const {
+    if (m_visible == nullptr) return TRUE;
+    for (const CRect& r : *m_visible)
+        if (rect.left < r.right && r.left < rect.right && rect.top < r.bottom && r.top < rect.bottom)
+            return TRUE;
+    return FALSE;
+}
+
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
     if (m_painter == nullptr || icon == nullptr || icon->isNull()) return FALSE;
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
@@ -372,6 +380,7 @@ CPaintDC::CPaintDC(CWnd* wnd) {
     }
     m_own->setRenderHint(QPainter::SmoothPixmapTransform, false);
     AttachPainter(m_own.get());
+    m_visible = &wnd->GetPaintRects();
 }
 
 CPaintDC::~CPaintDC() {

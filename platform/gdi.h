@@ -5,11 +5,12 @@
 // picture, BitBlt (SRCCOPY only; the part of the copy beyond the picture is black),
 // FillSolidRect, FrameRect (a 1-pixel border inside the rectangle), SetTextColor, SetBkMode
 // (transparent text only), TextOut (top-left at the point; plain or prepared text), DrawIcon,
-// CBitmap::LoadBitmap from the embedded pictures (:/res/bitmaps/<id>.bmp),
-// CBrush::CreateSolidBrush, CGdiObject::DeleteObject, GetSystemMetrics (the icon size only). Not
-// implemented: raster operations other than a plain copy, pens, selecting a font (a DC writes in
-// its own default font, whatever the window's font), regions, palettes, mapping modes, opaque text
-// backgrounds, selecting anything but a bitmap into a DC.
+// RectVisible (against the parts of the window a paint repaints), CBitmap::LoadBitmap from the
+// embedded pictures (:/res/bitmaps/<id>.bmp), CBrush::CreateSolidBrush, CGdiObject::DeleteObject,
+// GetSystemMetrics (the icon size only). Not implemented: raster operations other than a plain
+// copy, pens, selecting a font (a DC writes in its own default font, whatever the window's
+// font), regions, palettes, mapping modes, opaque text backgrounds, selecting anything but a
+// bitmap into a DC.
 //
 // Pictures are never smoothed: at a device pixel ratio above 1 a sprite pixel becomes a block of
 // device pixels (nearest neighbour), while text is drawn at the device's own resolution. Text is
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -128,6 +130,9 @@ public:
     BOOL TextOut(int x, int y, const char* text);
     BOOL TextOut(int x, int y, const CPreparedText& text);
     BOOL DrawIcon(int x, int y, HICON icon);
+    // Whether any of the rectangle lies where this DC draws: for a paint's DC, the parts of the
+    // window being painted; for any other DC, everywhere.
+    BOOL RectVisible(const CRect& rect) const;
 
     // True while the DC exists: a memory DC not yet deleted, or a DC with a painter.
     bool HasDC() const noexcept { return m_memory || m_painter != nullptr; }
@@ -138,13 +143,13 @@ public:
     // Test and benchmark seam: draw on a painter owned by the caller (e.g. on a QImage).
     void AttachPainter(QPainter* painter) noexcept;
     void DetachPainter() noexcept { AttachPainter(nullptr); }
-    QPainter* GetPainter() const noexcept { return m_painter; }
 
     // Memory DCs alive in the process: a rebuilt sprite set must not add to them.
     static int LiveMemoryDCs() noexcept;
 
 protected:
     QPainter* m_painter = nullptr;
+    const std::vector<CRect>* m_visible = nullptr;  // nullptr: no limit
 
 private:
     void ApplyTextState();

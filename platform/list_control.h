@@ -13,7 +13,6 @@ class ListControl : public QComboBox {
 public:
     ListControl(QWidget* parent, bool sorted) : QComboBox(parent), m_sorted(sorted) {}
 
-    bool IsSorted() const noexcept { return m_sorted; }
     // Handles one combo-box message; `handled` tells whether it was one.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 

@@ -24,8 +24,3 @@ UINT CMenu::GetMenuItemID(int position) const {
     const QAction* action = m_menu->actions().at(position);
     return action->isSeparator() ? 0 : action->data().toUInt();
 }
-
-CString CMenu::GetMenuString(int position) const {
-    if (!m_menu || position < 0 || position >= m_menu->actions().size()) return {};
-    return CString(m_menu->actions().at(position)->text().toStdString());
-}

@@ -102,7 +102,7 @@ private:
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+CWinApp::CWinApp() {
     TheApp() = this;
 }
 

@@ -18,7 +18,7 @@ class QString;
 
 class CWinApp : public CCmdTarget {
 public:
-    explicit CWinApp(const char* appName = nullptr);
+    CWinApp();
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
@@ -30,7 +30,6 @@ public:
     void OnHelp() {}
 
     CWnd* m_pMainWnd = nullptr;
-    const char* m_pszAppName;
 };
 
 // The application object, or nullptr when the program has none (as in tests).

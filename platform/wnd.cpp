@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "platform/dialog.h"
@@ -169,10 +168,6 @@ BOOL CWnd::ShowWindow(int command) {
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL CWnd::IsWindowVisible() const {
-    return m_widget && m_widget->isVisible() ? TRUE : FALSE;
-}
-
 void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
     // The client area's background is filled before every paint, so there is always an erase.
     if (!m_widget) return;
@@ -180,16 +175,14 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
         m_widget->update();
         return;
     }
-    // Rectangles may reach far outside the window; clip them in 64 bits before Qt sees them.
-    const std::int64_t w = m_widget->width();
-    const std::int64_t h = m_widget->height();
-    const std::int64_t left = std::clamp<std::int64_t>(rect->left, 0, w);
-    const std::int64_t top = std::clamp<std::int64_t>(rect->top, 0, h);
-    const std::int64_t right = std::clamp<std::int64_t>(rect->right, 0, w);
-    const std::int64_t bottom = std::clamp<std::int64_t>(rect->bottom, 0, h);
+    // Rectangles may reach far outside the window, where their width would not fit an int; each
+    // edge is clipped to the window first, so only the part Qt can show reaches it.
+    const int left = std::clamp(rect->left, 0, m_widget->width());
+    const int top = std::clamp(rect->top, 0, m_widget->height());
+    const int right = std::clamp(rect->right, 0, m_widget->width());
+    const int bottom = std::clamp(rect->bottom, 0, m_widget->height());
     if (right <= left || bottom <= top) return;
-    m_widget->update(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                     static_cast<int>(bottom - top));
+    m_widget->update(left, top, right - left, bottom - top);
 }
 
 void CWnd::SetWindowText(const char* text) {
@@ -212,10 +205,6 @@ void CWnd::SetAccessibleDescription(const char* description) {
 
 CString CWnd::GetWindowText() const {
     return m_widget ? CString(Kind().GetText(m_widget).toStdString()) : CString();
-}
-
-int CWnd::GetDlgCtrlID() const {
-    return m_widget ? m_widget->property("controlId").toInt() : 0;
 }
 
 void CWnd::GetClientRect(CRect* rect) const {

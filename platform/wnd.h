@@ -5,7 +5,7 @@
 // (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE), SetFocus and
 // HasFocus,
 // InvalidateRect / Invalidate (the background is always erased first), Get/SetWindowText,
-// GetDlgCtrlID, GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
+// GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
 // without showing), GetSystemMenu, the accessible name and description that screen readers
 // read, and the default handling of WM_SYSCOMMAND (Minimize,
 // Restore, Close), WM_CLOSE, WM_SETICON, WM_QUERYDRAGICON, WM_ICONERASEBKGND and the
@@ -33,11 +33,13 @@ public:
     CWnd() = default;
     ~CWnd() override;
 
-    // The Qt widget behind this window; nullptr before the window exists. For a dialog this is
-    // its client area, the widget that board coordinates and painting refer to.
+    // The Qt widget behind this window; nullptr before the window exists. A dialog's is its
+    // client area, which the dialog calls by that name (CDialog::GetClientWidget).
     QWidget* GetQWidget() const noexcept { return m_widget; }
     // True only while the window handles its paint event: only then can a CPaintDC draw on it.
     bool IsInPaint() const noexcept { return m_inPaint; }
+    // The parts of the window being painted, while it handles its paint event.
+    const std::vector<CRect>& GetPaintRects() const noexcept { return m_paintRects; }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Default processing of the message this window is handling right now.
@@ -57,13 +59,11 @@ public:
     bool HasFocus() const;
     // Returns nonzero when the window was visible before.
     BOOL ShowWindow(int command);
-    BOOL IsWindowVisible() const;
     // A null rectangle means the whole client area.
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
     void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
     void SetWindowText(const char* text);
     CString GetWindowText() const;
-    int GetDlgCtrlID() const;
     void GetClientRect(CRect* rect) const;
     BOOL IsIconic() const;
 
@@ -104,6 +104,7 @@ protected:
     // that is no control.
     const ControlKind* m_kind = nullptr;
     bool m_inPaint = false;
+    std::vector<CRect> m_paintRects;
 
 private:
     friend class CDialog;

@@ -94,9 +94,13 @@ struct StringEntry {
 };
 constexpr StringEntry kStrings[] = {{IDS_ABOUTBOX, "&About Orvane..."}};
 
-// The version block. The fixed part comes first as key/value pairs too, so that one table
-// feeds both the program and the section that outside tools read. The numbers are the project's
-// version, handed over by the build.
+// The version block, which outside tools read from its section of the binary. The fixed part
+// comes first as key/value pairs too, so that the section holds the whole block. The numbers
+// are the project's version, handed over by the build.
+struct VersionEntry {
+    const char* key;
+    const char* value;
+};
 constexpr VersionEntry kVersion[] = {
     {"FILEVERSION", ORVANE_VERSION},
     {"PRODUCTVERSION", ORVANE_VERSION},
@@ -167,10 +171,6 @@ const char* FindString(std::int32_t id) {
     for (const auto& s : kStrings)
         if (s.id == id) return s.text;
     return nullptr;
-}
-
-std::span<const VersionEntry> VersionStrings() {
-    return kVersion;
 }
 
 }  // namespace res

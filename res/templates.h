@@ -1,5 +1,5 @@
-// The resource tables: dialog templates in dialog units, dialog initialisation data, menus,
-// strings and the version block. Plain data; the dialog layer turns it into windows.
+// The resource tables: dialog templates in dialog units, dialog initialisation data, menus and
+// strings. Plain data; the dialog layer turns it into windows.
 #pragma once
 
 #include <cstdint>
@@ -83,16 +83,9 @@ struct MenuTemplate {
     std::span<const MenuItemTemplate> items;
 };
 
-struct VersionEntry {
-    const char* key;
-    const char* value;
-};
-
 const DialogTemplate* FindDialog(std::int32_t id);
 const MenuTemplate* FindMenu(std::int32_t id);
 // The string table entry, or nullptr when there is none.
 const char* FindString(std::int32_t id);
-// The string values of the version block, in block order.
-std::span<const VersionEntry> VersionStrings();
 
 }  // namespace res

@@ -80,24 +80,23 @@ void CBattleDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CBattleDlg::OnInitDialog() {
     SetAccessibleName(kBoardName);
-    Initialise(true);
+    CDialog::OnInitDialog();
+    AddAboutToSystemMenu();
+    StartGame();
     return TRUE;  // the focus goes to the first control that takes it: the Blue list
 }
 
-void CBattleDlg::Initialise(bool addSystemMenuEntry) {
-    CDialog::OnInitDialog();
+void CBattleDlg::AddAboutToSystemMenu() {
+    CMenu* systemMenu = GetSystemMenu(FALSE);
+    if (!systemMenu) return;
+    CString about;
+    about.LoadString(IDS_ABOUTBOX);
+    if (about.IsEmpty()) return;
+    systemMenu->AppendMenu(MF_SEPARATOR);
+    systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
+}
 
-    if (addSystemMenuEntry) {
-        if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
-            CString about;
-            about.LoadString(IDS_ABOUTBOX);
-            if (!about.IsEmpty()) {
-                systemMenu->AppendMenu(MF_SEPARATOR);
-                systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
-            }
-        }
-    }
-
+void CBattleDlg::StartGame() {
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
@@ -134,7 +133,7 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
         }
     }
     UpdateData(FALSE);
-    CWnd::InvalidateRect(nullptr, TRUE);
+    RepaintBoardChanges();
     // Every change of the turn or of the mover's selection ends in a panel refresh: a list
     // choice, a move (for the side to move next), a new game.
     DescribeBoard();
@@ -197,8 +196,11 @@ void CBattleDlg::OnFileNew() {
     // Nine and seven entries, whatever KIA texts they hold now.
     for (int i = 0; i < kBlueShipCount; ++i) m_blueList.DeleteString(0);
     for (int i = 0; i < kRedShipCount; ++i) m_redList.DeleteString(0);
-    Initialise(false);
-    CWnd::InvalidateRect(nullptr, TRUE);
+    // The initialisation of the window once more, but for the system menu, which keeps its entry:
+    // the base refills the Red list from the template's data.
+    CDialog::OnInitDialog();
+    StartGame();
+    InvalidateRect(nullptr, TRUE);
 }
 
 // --- the game's window operations ---
@@ -226,17 +228,17 @@ void CBattleDlg::EnableList(Side side, bool enable) {
     list.EnableWindow(enable ? TRUE : FALSE);
 }
 
-void CBattleDlg::RefreshPanel(Side side) {
+void CBattleDlg::ShowSelectedShip(Side side) {
     RefreshPanelFrom(side);
 }
 
-void CBattleDlg::WritePanel() {
+void CBattleDlg::WritePanelMembers() {
     UpdateData(FALSE);
 }
 
-void CBattleDlg::InvalidateRect(const GameRect& rect) {
+void CBattleDlg::InvalidateBoardRect(const GameRect& rect) {
     const CRect r{rect.left, rect.top, rect.right, rect.bottom};
-    CWnd::InvalidateRect(&r, TRUE);
+    InvalidateRect(&r, TRUE);
 }
 
 bool CBattleDlg::AskYesNo(const char* text, const char* caption) {
@@ -251,6 +253,6 @@ void CBattleDlg::EndProgram() {
     OnOK();
 }
 
-void CBattleDlg::DefaultClick() {
+void CBattleDlg::PassClickOn() {
     Default();
 }

@@ -1,6 +1,8 @@
 // CBattleDlg: the main window, with the side panel, the menu commands and the game it runs.
 #pragma once
 
+#include <array>
+
 #include "game/battle_game.h"
 #include "game/window_ops.h"
 #include "platform/controls.h"
@@ -43,9 +45,6 @@ public:
         Extent copy;
         Offset name;  // top-left of the name
     };
-
-    // CWindowOps has an InvalidateRect of its own; the window's stays callable.
-    using CWnd::InvalidateRect;
 
     // --- handlers ---
     void OnPaint();
@@ -108,9 +107,17 @@ protected:
     HICON m_hIcon;
 
 private:
-    // Everything a new game sets up; the system menu's entry is added once per window.
-    void Initialise(bool addSystemMenuEntry);
+    // The About entry at the end of the system menu: once per window, not once per game.
+    void AddAboutToSystemMenu();
+    // Everything a game starts from, after the base initialisation: the icons, the Blue list,
+    // the fleets, the first choices shown, the sprite set.
+    void StartGame();
     void RefreshPanelFrom(Side side);
+    // The ship whose square and yellow name the board shows: the selected ship of the side to
+    // move, while it is afloat; nullptr when there is none.
+    const CShip* ShownChoice();
+    // Marks for repainting what a panel refresh changes on the board (board_painter.cpp).
+    void RepaintBoardChanges();
     // The descriptions for screen readers: the board's, whose turn it is and which ship would
     // move; each list's, the type of the ship it shows and, for the side to move, the turn.
     void DescribeBoard();
@@ -121,11 +128,17 @@ private:
     void ReplaceListEntry(Side side, std::int32_t index, const char* text) override;
     void SelectListEntry(Side side, std::int32_t index) override;
     void EnableList(Side side, bool enable) override;
-    void RefreshPanel(Side side) override;
-    void WritePanel() override;
-    void InvalidateRect(const GameRect& rect) override;
+    void ShowSelectedShip(Side side) override;
+    void WritePanelMembers() override;
+    void InvalidateBoardRect(const GameRect& rect) override;
     bool AskYesNo(const char* text, const char* caption) override;
     void NewGame() override;
     void EndProgram() override;
-    void DefaultClick() override;
+    void PassClickOn() override;
+
+    // What the board showed after the last panel refresh, so that the next one repaints only
+    // what has changed since: where the choice was framed, and which ships were afloat (in
+    // roster order).
+    GameRect m_shownChoice{};
+    std::array<bool, kShipCount> m_shownAfloat{};
 };

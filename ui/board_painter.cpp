@@ -1,12 +1,13 @@
-// The board: the black field, the bases and repair stations, and every ship afloat.
+// The board: the black field, the bases and repair stations, and every ship afloat; and what of
+// it a panel refresh repaints.
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <span>
 
 #include "game/battle_game.h"
 #include "game/board.h"
+#include "game/int32.h"
 #include "game/roster.h"
 #include "platform/gdi.h"
 #include "ui/battle_dlg.h"
@@ -45,9 +46,7 @@ struct StaticItem {
 // A ship may have wandered anywhere in the int range; its picture and name stay where the sum
 // says as far as an int can hold it, and never wrap round to the other side of the board.
 int Shifted(std::int32_t position, int offset) {
-    constexpr std::int64_t lo = std::numeric_limits<int>::min();
-    constexpr std::int64_t hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::int64_t{position} + offset, lo, hi));
+    return ClampToInt32(std::int64_t{position} + offset);
 }
 
 CRect ToCRect(const GameRect& r) {
@@ -106,20 +105,23 @@ void CBattleDlg::OnPaint() {
     }
 
     // The ships in the order of their table: Blue in Blue list order, then Red in Red list order.
+    // Only the side to move shows its choice: a square for the reach and a yellow name.
+    const CShip* choice = ShownChoice();
     for (std::size_t i = 0; i < std::size(kShipSprites); ++i) {
         const ShipSprite& sprite = kShipSprites[i];
         const CShip* ship = m_game.FindShip(sprite.side, sprite.index);
         if (ship == nullptr || IsDestroyed(ship->damage)) continue;
+        // A ship's picture and name lie inside its square: a repaint that misses the square
+        // misses the ship.
+        const CRect square = ToCRect(CBattleGame::MovementSquare(*ship));
+        if (!dc.RectVisible(square)) continue;
 
         dc.BitBlt(Shifted(ship->x, sprite.picture.dx), Shifted(ship->y, sprite.picture.dy),
                   sprite.copy.width, sprite.copy.height, &(this->*sprite.surface), 0, 0, SRCCOPY);
 
-        // Only the side to move shows its choice: a square for the reach and a yellow name.
-        CComboBox& list = sprite.side == Side::Blue ? m_blueList : m_redList;
-        const bool selected = list.GetCurSel() == sprite.index;
-        if (selected && (sprite.side == Side::Red) == m_game.m_redToMove) {
+        if (ship == choice) {
             dc.SetTextColor(kSelectionColour);
-            dc.FrameRect(ToCRect(CBattleGame::MovementSquare(*ship)), &squareBrush);
+            dc.FrameRect(square, &squareBrush);
         }
         dc.TextOut(Shifted(ship->x, sprite.name.dx), Shifted(ship->y, sprite.name.dy),
                    texts.names[i]);
@@ -142,4 +144,29 @@ void CBattleDlg::OnPaint() {
 
     frameBrush.DeleteObject();
     squareBrush.DeleteObject();
+}
+
+const CShip* CBattleDlg::ShownChoice() {
+    const Side side = m_game.SideToMove();
+    const CShip* ship = m_game.FindShip(side, ListOf(side).GetCurSel());
+    return ship != nullptr && !IsDestroyed(ship->damage) ? ship : nullptr;
+}
+
+void CBattleDlg::RepaintBoardChanges() {
+    // A move repaints the squares it leaves and enters, a new game the whole window, and the
+    // panel's controls repaint themselves where their content changes. What a refresh brings to
+    // the board besides: the choice of the side to move, framed where it was and where it is
+    // now, and the ships destroyed (or repaired afloat again) since the last refresh. A ship's
+    // picture and name lie inside its square, so repainting the square repaints the ship,
+    // whatever it covers of the panel beside the board.
+    InvalidateBoardRect(m_shownChoice);
+    const CShip* choice = ShownChoice();
+    m_shownChoice = choice != nullptr ? CBattleGame::MovementSquare(*choice) : GameRect{};
+    InvalidateBoardRect(m_shownChoice);
+    for (std::size_t i = 0; i < Roster().size(); ++i) {
+        const CShip& ship = m_game.Ship(Roster()[i]);
+        const bool afloat = !IsDestroyed(ship.damage);
+        if (afloat != m_shownAfloat[i]) InvalidateBoardRect(CBattleGame::MovementSquare(ship));
+        m_shownAfloat[i] = afloat;
+    }
 }

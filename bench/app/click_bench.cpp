@@ -1,5 +1,6 @@
 // One click on the real window to the end of its repaint, against one full repaint of the same
-// window alone, interleaved in one run; and the rules alone, headless, in clicks per second.
+// window alone, the two taking turns in every iteration. The rules' own share of the click is
+// the rules benchmark's figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,10 +12,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fight.h"
 #include "game/battle_game.h"
+#include "interleaved_main.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
-#include "support/recording_window.h"
 #include "ui/battle_dlg.h"
 
 namespace {
@@ -24,20 +26,6 @@ using Clock = std::chrono::steady_clock;
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The fight of the figure: UESS Katana, ten pixels below Hunter, moves onto it and wins
-// (Hunter's entry becomes its KIA text, the turn and the panel pass to Red).
-constexpr int kFightX = 400;
-constexpr int kFightY = 300;
-
-void SetUpFight(CBattleGame& game) {
-    CShip& katana = *game.FindShip(Side::Blue, 7);
-    CShip& hunter = *game.FindShip(Side::Red, 1);
-    hunter.x = kFightX;
-    hunter.y = kFightY;
-    katana.x = kFightX;
-    katana.y = kFightY + 10;
 }
 
 class Window {
@@ -53,7 +41,7 @@ public:
     void Reset() {
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0));
         SetUpFight(dlg.Game());
-        dlg.SendDlgItemMessage(IDC_BLUE_LIST, CB_SETCURSEL, 7);
+        dlg.SendDlgItemMessage(IDC_BLUE_LIST, CB_SETCURSEL, kFighterIndex);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BLUE_LIST, CBN_SELCHANGE));
         QCoreApplication::processEvents();
     }
@@ -61,20 +49,16 @@ public:
     double Click() {
         const auto start = Clock::now();
         QTest::mouseClick(dlg.GetQDialog()->windowHandle(), Qt::LeftButton, {},
-                          dlg.GetQWidget()->mapTo(dlg.GetQDialog(), QPoint(kFightX, kFightY)));
+                          dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(kFightX, kFightY)));
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
     // The whole window marked for repainting, and the repaint.
     double Repaint() {
         const auto start = Clock::now();
-        dlg.GetQWidget()->update();
+        dlg.GetClientWidget()->update();
         QCoreApplication::processEvents();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
-    bool FightHappened() {
-        return dlg.Game().FindShip(Side::Red, 1)->damage >= 100 && dlg.Game().m_redToMove;
-    }
-
     CBattleDlg dlg;
 };
 
@@ -91,7 +75,7 @@ void BM_ClickWithCombatToItsRepaint(benchmark::State& state) {
         w.Reset();
         state.ResumeTiming();
         const double c = w.Click();
-        if (!w.FightHappened()) {
+        if (!FightWentAsPlanned(w.dlg.Game())) {
             state.SkipWithError("the click did not fight");
             return;
         }
@@ -105,49 +89,12 @@ void BM_ClickWithCombatToItsRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickWithCombatToItsRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The rules alone on the recording window, recording off: the same fight, put back by a few
-// field writes before each click.
-void BM_RulesClickWithCombat(benchmark::State& state) {
-    CRecordingWindow window;
-    CBattleGame game(window);
-    window.Attach(game);
-    window.StartGame();
-    window.recording = false;
-    window.Choose(Side::Blue, 7);
-    for (auto _ : state) {
-        game.m_redToMove = false;
-        SetUpFight(game);
-        game.FindShip(Side::Blue, 7)->damage = 0;
-        game.FindShip(Side::Red, 1)->damage = 0;
-        game.OnLButtonDown(0, kFightX, kFightY);
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["clicks_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RulesClickWithCombat);
-
-// A click that is no move: the square test refuses it.
-void BM_RulesClickRefused(benchmark::State& state) {
-    CRecordingWindow window;
-    CBattleGame game(window);
-    window.Attach(game);
-    window.StartGame();
-    window.recording = false;
-    for (auto _ : state) game.OnLButtonDown(0, 300, 20);
-    state.counters["clicks_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RulesClickRefused);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     Apply3dControlsLook();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // One case, whose two figures already alternate; the repetitions show their spread.
+    return RunInterleaved(argc, argv, 5);
 }

@@ -21,7 +21,7 @@ CBattleDlg* MainDialog() {
 
 QWidget* ProbeTarget() {
     CBattleDlg* dlg = MainDialog();
-    return dlg ? dlg->GetQWidget() : nullptr;
+    return dlg ? dlg->GetClientWidget() : nullptr;
 }
 
 // Each side in turn steps its selected ship towards the nearest enemy, so that fights, kills and

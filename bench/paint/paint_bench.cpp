@@ -14,6 +14,7 @@
 
 #include "game/board.h"
 #include "game/roster.h"
+#include "interleaved_main.h"
 #include "res/resource.h"
 #include "ui/battle_dlg.h"
 
@@ -122,7 +123,7 @@ void BM_BareQPainterBoard(benchmark::State& state) {
 // painter redirected to the image, and OnPaint draws through CPaintDC.
 void RenderBoard(benchmark::State& state, bool withErase) {
     Dialog d;
-    QWidget* client = d.dlg.GetQWidget();
+    QWidget* client = d.dlg.GetClientWidget();
     if (!withErase) client->setAttribute(Qt::WA_OpaquePaintEvent);
     QImage image = Target(client->size());
     const QRegion board(0, 0, kBoardWidth, kBoardHeight);
@@ -154,9 +155,5 @@ BENCHMARK(BM_WindowRepaint);
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunInterleaved(argc, argv);
 }

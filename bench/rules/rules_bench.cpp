@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "fight.h"
 #include "game/battle_game.h"
+#include "interleaved_main.h"
 #include "tests/support/recording_window.h"
 
 namespace {
@@ -17,7 +19,6 @@ struct Session {
         window.StartGame();
         window.recording = record;
     }
-    CShip& Ship(Side side, std::int32_t index) { return *game.FindShip(side, index); }
 
     CRecordingWindow window;
     CBattleGame game{window};
@@ -69,28 +70,22 @@ void BM_ClickMove(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickMove)->Arg(0)->Arg(1);
 
-// A legal move with combat: UESS Katana beats Hunter (replacing Hunter's entry); the two ships
-// are put back by a few field writes before each click.
+// A legal move with combat, the click benchmark's fight: UESS Katana beats Hunter (replacing
+// Hunter's entry); the two ships are put back by a few field writes before each click.
 void BM_ClickCombat(benchmark::State& state) {
     Session s(state.range(0) != 0);
-    s.window.Choose(Side::Blue, 7);
-    CShip& katana = s.Ship(Side::Blue, 7);
-    CShip& hunter = s.Ship(Side::Red, 1);
-    hunter.x = 400;
-    hunter.y = 300;
+    s.window.Choose(Side::Blue, kFighterIndex);
     for (auto _ : state) {
-        s.game.m_redToMove = false;
-        katana.x = 400;
-        katana.y = 310;
-        katana.damage = 0;
-        hunter.damage = 0;
-        s.game.OnLButtonDown(0, 400, 300);
+        SetUpFight(s.game);
+        s.game.OnLButtonDown(0, kFightX, kFightY);
         if (s.window.recording) s.window.log.clear();
     }
-    if (katana.damage != 86 || hunter.damage != 100) state.SkipWithError("the fight went wrong");
+    if (!FightWentAsPlanned(s.game)) state.SkipWithError("the fight went wrong");
 }
 BENCHMARK(BM_ClickCombat)->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunInterleaved(argc, argv);
+}

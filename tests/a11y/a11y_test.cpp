@@ -46,7 +46,7 @@ protected:
     QAccessibleInterface* Control(int id) { return Accessible(dlg.GetControlWidget(id)); }
     QString Read(int id, QAccessible::Text text) { return Control(id)->text(text); }
     QString BoardDescription() {
-        return Accessible(dlg.GetQWidget())->text(QAccessible::Description);
+        return Accessible(dlg.GetClientWidget())->text(QAccessible::Description);
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Accessibility, ListsAndTypeAreCalledByWhatTheyShowFiguresByTheirLabels) {
     EXPECT_EQ(Read(IDC_TYPE, QAccessible::Description), "");
 
     // Whatever the template gains later: nothing the keyboard reaches goes unnamed.
-    for (QWidget* w : dlg.GetQWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : dlg.GetClientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!w->property("tabStop").toBool()) continue;
         EXPECT_FALSE(Accessible(w)->text(QAccessible::Name).isEmpty())
             << w->property("controlId").toInt();
@@ -128,7 +128,7 @@ TEST_F(Accessibility, FigureIsReadWithoutTheSelectionItTakesOnFocus) {
 }
 
 TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
-    EXPECT_EQ(Accessible(dlg.GetQWidget())->text(QAccessible::Name), "Board");
+    EXPECT_EQ(Accessible(dlg.GetClientWidget())->text(QAccessible::Name), "Board");
 
     struct Step {
         const char* what;

@@ -77,7 +77,7 @@ class Board : public CBattleDlgTest {
 protected:
     // The client area as the window paints it, at a device pixel ratio.
     QImage Grab(qreal dpr = 1.0) {
-        QWidget* client = dlg.GetQWidget();
+        QWidget* client = dlg.GetClientWidget();
         QImage image(client->size() * dpr, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
         image.fill(kUnpainted);
@@ -187,6 +187,39 @@ TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
         // Its name is drawn below, in red while it is not selected.
         EXPECT_GT(CountIf(image, NameArea(sprite, at), RedInk), 0);
         EXPECT_EQ(CountIf(image, NameArea(sprite, at), YellowInk), 0);
+    }
+}
+
+// A ship's picture and name lie inside its movement square, at either pixel ratio: the window
+// repaints a ship by repainting its square, and a repaint that misses the square leaves the ship
+// out.
+TEST_F(Board, EachShipLiesInsideItsSquare) {
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << dpr);
+        for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites) {
+            SCOPED_TRACE(testing::Message()
+                         << (sprite.side == Side::Blue ? "Blue " : "Red ") << sprite.index);
+            const QPoint at(400, 300);
+            CShip& ship = Isolate(sprite.side, sprite.index, at.x(), at.y());
+            const int r = ship.moveRange;
+            ship.damage = 100;
+            const QImage empty = Grab(dpr);
+            ship.damage = 0;
+            const QImage image = Grab(dpr);
+            QRect drawn;  // in board pixels
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                const auto* before = reinterpret_cast<const QRgb*>(empty.constScanLine(y));
+                if (std::equal(row, row + image.width(), before)) continue;
+                for (int x = 0; x < image.width(); ++x)
+                    if (row[x] != before[x]) drawn |= QRect(QPoint(x, y) / dpr, QSize(1, 1));
+            }
+            ASSERT_FALSE(drawn.isEmpty());
+            const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            EXPECT_TRUE(square.contains(drawn))
+                << "drawn " << drawn.left() << "," << drawn.top() << " to " << drawn.right()
+                << "," << drawn.bottom();
+        }
     }
 }
 
@@ -410,7 +443,7 @@ TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
 // block, a frame line two device pixels wide, while text gets the finer grid.
 TEST_F(Board, DoubleResolutionKeepsGeometryAndCrispSprites) {
     const QImage image = Grab(2.0);
-    ASSERT_EQ(image.size(), dlg.GetQWidget()->size() * 2);
+    ASSERT_EQ(image.size(), dlg.GetClientWidget()->size() * 2);
     const QImage base = Bitmap(IDB_BLUE_BASE);
     for (int y = 0; y < base.height(); ++y)
         for (int x = 0; x < base.width(); ++x)

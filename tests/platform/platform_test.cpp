@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(DialogLayer, TemplateGeometryIsInDialogUnitsAtSixByThirteen) {
-    EXPECT_EQ(dlg.GetQWidget()->size(), QSize(932, 600));
+    EXPECT_EQ(dlg.GetClientWidget()->size(), QSize(932, 600));
     struct Case {
         int id;
         QRect rect;  // a list's height is its closed height, so only its top and width count
@@ -204,7 +204,7 @@ TEST_F(DialogLayer, EnterAndEscEndTheDialogOnlyWhileNoListIsOpen) {
 }
 
 TEST_F(DialogLayer, EveryPressIsOneClickInClientCoordinates) {
-    QWidget* client = dlg.GetQWidget();
+    QWidget* client = dlg.GetClientWidget();
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(120, 45));
     // A double click arrives as press, release, double-click, release.
     QTest::mouseDClick(client, Qt::LeftButton, {}, QPoint(120, 45));
@@ -253,7 +253,7 @@ TEST_F(DialogLayer, AClickOnTheClientAreaTakesTheFocusBackFromTheMenuBar) {
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     ASSERT_EQ(QApplication::focusWidget(), dlg.GetMenuBarWidget());
 
-    QTest::mouseClick(dlg.GetQWidget(), Qt::LeftButton, {}, QPoint(120, 45));
+    QTest::mouseClick(dlg.GetClientWidget(), Qt::LeftButton, {}, QPoint(120, 45));
     EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget());
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"click 1 120,45"}));
 }
@@ -458,10 +458,10 @@ TEST_F(OwnTitleBar, CarriesTheTemplatesCaptionAndButtonsOnly) {
         ExpectWholeCaption(bar, QString::fromUtf8(row.caption));
         EXPECT_EQ(bar->MinimizeButton() != nullptr, row.minimize);
         ASSERT_NE(bar->CloseButton(), nullptr);
-        EXPECT_EQ(dlg.GetQWidget()->size(), row.client);
+        EXPECT_EQ(dlg.GetClientWidget()->size(), row.client);
         // The bar is at the top, above the menu bar and the client area.
         EXPECT_EQ(bar->mapTo(dlg.GetQDialog(), QPoint(0, 0)), QPoint(0, 0));
-        EXPECT_GE(dlg.GetQWidget()->mapTo(dlg.GetQDialog(), QPoint(0, 0)).y(), bar->height());
+        EXPECT_GE(dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(0, 0)).y(), bar->height());
         QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
         EXPECT_TRUE(dlg.HasEnded());
         EXPECT_EQ(dlg.GetResult(), IDCANCEL);

@@ -78,7 +78,7 @@ inline std::vector<std::string> PlainNames(Side side) {
 class CBattleDlgTest : public CreatedDialogTest<CTestBattleDlg> {
 protected:
     void ClickBoard(int x, int y) {
-        QTest::mouseClick(dlg.GetQWidget(), Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseClick(dlg.GetClientWidget(), Qt::LeftButton, {}, QPoint(x, y));
     }
     // A move of length zero: the ship stays, the turn passes.
     void PassTurn(Side side) {

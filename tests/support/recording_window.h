@@ -57,9 +57,9 @@ public:
         Record(enable ? "enable " : "disable ", SideName(side));
         ListOf(side).enabled = enable;
     }
-    void RefreshPanel(Side side) override { Record("refresh ", SideName(side)); }
-    void WritePanel() override { Record("write panel"); }
-    void InvalidateRect(const GameRect& r) override {
+    void ShowSelectedShip(Side side) override { Record("refresh ", SideName(side)); }
+    void WritePanelMembers() override { Record("write panel"); }
+    void InvalidateBoardRect(const GameRect& r) override {
         Record("invalidate ", r.left, ",", r.top, ",", r.right, ",", r.bottom);
     }
     bool AskYesNo(const char* text, const char* caption) override {
@@ -74,7 +74,7 @@ public:
         Reset();
     }
     void EndProgram() override { Record("end"); }
-    void DefaultClick() override { Record("default click"); }
+    void PassClickOn() override { Record("default click"); }
 
     std::vector<std::string> log;
     bool recording = true;     // off for benchmarks: the lists still work, nothing is formatted

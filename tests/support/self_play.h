@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/battle_game.h"
+#include "game/int32.h"
 #include "support/recording_window.h"
 
 // Where the player's choices come from: a seeded generator for soaks, the input bytes for fuzzing.
@@ -184,10 +185,7 @@ private:
                        static_cast<std::int64_t>(
                            m_choices.Next(static_cast<std::uint32_t>(hi[a] - lo[a] + 3)));
         }
-        auto clampInt = [](std::int64_t v) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-        };
-        return {clampInt(p[0]), clampInt(p[1])};
+        return {ClampToInt32(p[0]), ClampToInt32(p[1])};
     }
 
     bool NearestEnemy(Side side, const CShip& ship, std::int64_t target[2]) const {

@@ -225,7 +225,7 @@ TEST_F(MainDialog, AWinAsksToPlayAgainAndStartsOverOrEnds) {
             // The box is modal: a click on the board meanwhile, though a legal move (out of the
             // base) for the winner still to move, reaches nobody.
             QTest::mouseClick(dlg.GetQDialog()->windowHandle(), Qt::LeftButton, {},
-                              dlg.GetQWidget()->mapTo(dlg.GetQDialog(), QPoint(goalX + 35, goalY)));
+                              dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(goalX + 35, goalY)));
             asked << QStringLiteral("winner at %1,%2").arg(ship.x).arg(ship.y);
         });
         ClickBoard(goalX, goalY);

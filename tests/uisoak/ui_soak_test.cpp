@@ -217,17 +217,17 @@ public:
     std::string Step() {
         const std::uint32_t roll = m_choices.Next(1000);
         if (roll < 380) {
-            MouseOn(m_dlg->GetQWidget(), AimedPoint());
+            MouseOn(m_dlg->GetClientWidget(), AimedPoint());
         } else if (roll < 430) {
-            MouseOn(m_dlg->GetQWidget(), AimedPoint(), true);
+            MouseOn(m_dlg->GetClientWidget(), AimedPoint(), true);
         } else if (roll < 530) {
             // Anywhere on the client area, the panel's controls included.
-            MouseOn(m_dlg->GetQWidget(), QPoint(Pick(m_dlg->GetQWidget()->width()),
-                                                Pick(m_dlg->GetQWidget()->height())));
+            MouseOn(m_dlg->GetClientWidget(), QPoint(Pick(m_dlg->GetClientWidget()->width()),
+                                                Pick(m_dlg->GetClientWidget()->height())));
         } else if (roll < 570) {
             // Just beside and below the field.
-            const QSize client = m_dlg->GetQWidget()->size();
-            MouseOn(m_dlg->GetQWidget(),
+            const QSize client = m_dlg->GetClientWidget()->size();
+            MouseOn(m_dlg->GetClientWidget(),
                     m_choices.Next(2)
                         ? QPoint(kBoardWidth - 5 + Pick(20), Pick(client.height()))
                         : QPoint(Pick(client.width()), client.height() - 1 - Pick(10)));
@@ -282,7 +282,7 @@ private:
     QPoint AimedPoint() {
         const Side side = m_dlg->Game().SideToMove();
         const CShip* ship = m_dlg->Game().FindShip(side, m_dlg->List(side).GetCurSel());
-        const QSize client = m_dlg->GetQWidget()->size();
+        const QSize client = m_dlg->GetClientWidget()->size();
         if (!ship) return QPoint(Pick(client.width()), Pick(client.height()));
         const int r = ship->moveRange;
         int x = ship->x - r - 1 + Pick(2 * r + 3);
@@ -379,7 +379,7 @@ private:
         for (QAction* action : menu->actions())
             if (action->data().toUInt() == SC_MINIMIZE) action->trigger();
         QCoreApplication::processEvents();
-        m_dlg->GetQWidget()->repaint();
+        m_dlg->GetClientWidget()->repaint();
         m_dlg->GetQDialog()->showNormal();
         m_dlg->GetQDialog()->activateWindow();
         QCoreApplication::processEvents();
@@ -471,7 +471,7 @@ TEST(WindowSoak, ClosingThingsWhileABoxIsOpenEndsCleanly) {
                 CShip& hammer = dlg.Game().Ship(*FindRow(Side::Blue, 0));
                 hammer.x = 460;
                 hammer.y = 510;
-                MouseOn(dlg.GetQWidget(), QPoint(460, 560));
+                MouseOn(dlg.GetClientWidget(), QPoint(460, 560));
             } else {
                 MenuAction(static_cast<QMenuBar*>(dlg.GetMenuBarWidget()), ID_APP_ABOUT)->trigger();
             }
@@ -491,7 +491,7 @@ TEST(WindowSoak, AThousandNewGamesKeepTwentySurfacesAndTheHeapFlat) {
     const auto newGames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             // A move first, so that every new game has something to undo.
-            MouseOn(dlg.GetQWidget(), QPoint(60 + i % 2, 20));
+            MouseOn(dlg.GetClientWidget(), QPoint(60 + i % 2, 20));
             fileNew->trigger();
             QCoreApplication::processEvents();
         }

@@ -1,0 +1,95 @@
+// What the window's own repaints leave on the screen, against the window painted afresh: a
+// refresh repaints only part of the window, and must leave every pixel as a full repaint would.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <string>
+
+#include "support/dialog_driver.h"
+
+namespace {
+
+class Repaint : public CBattleDlgTest {
+protected:
+    // The client area as the screen holds it: whatever the repaints so far have left there.
+    QImage OnScreen() {
+        QCoreApplication::processEvents();
+        QWidget* client = dlg.GetClientWidget();
+        const QPoint at = client->mapTo(dlg.GetQDialog(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(dlg.GetQDialog()->winId(), at.x(), at.y(), client->width(),
+                         client->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Empty when the screen shows what a full repaint draws; else where it does not.
+    std::string Stale() {
+        const QImage screen = OnScreen();
+        const QImage afresh =
+            dlg.GetClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (screen.size() != afresh.size()) return "the screen holds no window of this size";
+        int stale = 0;
+        QPoint first;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (screen.pixel(x, y) != afresh.pixel(x, y) && stale++ == 0) first = {x, y};
+        if (stale == 0) return {};
+        return std::to_string(stale) + " stale pixels, the first at " + std::to_string(first.x()) +
+               "," + std::to_string(first.y());
+    }
+
+    // Test set-up, not play: a ship put somewhere, and the whole window repainted.
+    void Place(Side side, int index, int x, int y) {
+        dlg.Ship(side, index).x = x;
+        dlg.Ship(side, index).y = y;
+        dlg.InvalidateRect(nullptr, TRUE);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Falcon travels up the right edge, where its square reaches under the panel's controls, and
+// back and forth the turn shows and hides it there; then a fight and a win.
+TEST_F(Repaint, EveryRefreshLeavesWhatAFullRepaintShows) {
+    EXPECT_EQ(Stale(), "") << "at the start";
+    Choose(Side::Blue, 3);
+    EXPECT_EQ(Stale(), "") << "Blue chooses Tigershark";
+    ClickBoard(250, 150);
+    EXPECT_EQ(Stale(), "") << "Tigershark moves";
+    Choose(Side::Red, 2);
+    EXPECT_EQ(Stale(), "") << "Red chooses Falcon";
+    for (const int y : {435, 300, 165}) {
+        ClickBoard(780, y);
+        EXPECT_EQ(Stale(), "") << "Falcon moves up to " << y << ", Blue to move";
+        PassTurn(Side::Blue);
+        EXPECT_EQ(Stale(), "") << "Blue passes, Falcon's square shows at " << y;
+    }
+    PassTurn(Side::Red);
+    EXPECT_EQ(Stale(), "") << "Red passes, Falcon's square goes from under the panel";
+
+    Place(Side::Red, 1, 400, 300);
+    Place(Side::Blue, 7, 400, 310);
+    Choose(Side::Blue, 7);
+    EXPECT_EQ(Stale(), "") << "Blue chooses UESS Katana, a troop carrier";
+    ClickBoard(400, 300);
+    ASSERT_GE(dlg.Ship(Side::Red, 1).damage, 100);
+    EXPECT_EQ(Stale(), "") << "Katana destroys Hunter; Red's choice moves on to Falcon";
+    dlg.Ship(Side::Blue, 0).damage = 100;
+    Choose(Side::Red, 3);
+    EXPECT_EQ(Stale(), "") << "a refresh shows a ship destroyed since the last one";
+
+    Place(Side::Red, 2, 360, 150);
+    Choose(Side::Red, 2);
+    CWnd::SetMessageBoxResponder([](const CString&, const CString&, UINT) { return IDYES; });
+    ClickBoard(360, 30);
+    ASSERT_EQ(dlg.Ship(Side::Red, 2).y, 570) << "a new game";
+    EXPECT_EQ(Stale(), "") << "Falcon wins and Yes starts a new game";
+}
+
+}  // namespace
