@@ -13,11 +13,11 @@ import tempfile
 import time
 
 # Unavailable, need, wait_for and Image are the harness's; tests and drivers take them from here.
-from harness import (Image, Processes, Unavailable, need, rgb_image, start_xvfb, stop,  # noqa: F401
-                     wait_for, xdotool)
+from harness import (Image, Processes, Started, Unavailable, need, rgb_image,  # noqa: F401
+                     start_xvfb, stop, wait_for, xdotool)
 
 
-class Desktop:
+class Desktop(Started):
     """Xvfb + openbox + a private D-Bus session bus + the AT-SPI bus, torn down on exit.
 
     `env` is the environment of a program started on this desktop. Entering the desktop also
@@ -34,18 +34,6 @@ class Desktop:
         self.env = None
 
     # --- start and stop ---
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def _spawn(self, argv, **kwargs):
         return self.processes.start(argv, self.env, **kwargs)

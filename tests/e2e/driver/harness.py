@@ -96,6 +96,23 @@ def read_text(path):
         return ""
 
 
+class Started:
+    """Something a test brings up on entering and takes down on leaving (`_start`, `close`); a
+    start that fails half-way takes down what it had brought up."""
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+
 class Processes:
     """The programs a test starts, stopped together at its end. Each runs in a session of its own,
     so that whatever it starts in turn goes with it."""

@@ -39,6 +39,7 @@ import tempfile
 import time
 
 from desktop import Unavailable, need, wait_for
+from harness import Started
 from game import Game
 
 READER_USER = "orvane-reader"
@@ -138,7 +139,7 @@ _ORCA_GENERAL = {
 }
 
 
-class Reader:
+class Reader(Started):
     """Orca and speech-dispatcher on a desktop, as READER_USER, with speech captured as text."""
 
     def __init__(self, desktop):
@@ -155,18 +156,6 @@ class Reader:
         self._namespaced = False
 
     # --- start and stop ---
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def _start(self):
         if self.desktop.accessibility:
