@@ -20,9 +20,9 @@ from harness import Unavailable, artifacts  # noqa: E402
 def load(script, name):
     # The script's own folder first, for the modules beside it.
     sys.path.insert(0, os.path.dirname(os.path.abspath(script)))
-    spec = importlib.util.spec_from_file_location("e2e_test", script)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("e2e_test", script)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return getattr(module, name)
 
 
