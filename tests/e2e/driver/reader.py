@@ -6,8 +6,9 @@ speech is captured as text instead of sound.
         said = reader.hear("Fighter; Blue to move.", lambda: game.press("Down"))
         assert said == ["United America: combo box.", "Longsword.", "Fighter; Blue to move."]
 
-Orca runs as the dedicated unprivileged user READER_USER, as a reader runs in a user's session.
-Which process runs as whom:
+Orca runs as the dedicated unprivileged user READER_USER when the tests run as root, as a reader
+runs in a user's session; run by any other user, the tests are unprivileged already and every
+process below runs as that user. As root, which process runs as whom:
 
 - the test process, the game, the X server and the window manager: the test's user (root);
 - the session's buses (a session bus and, on it, the accessibility bus of at-spi2-core with its
@@ -62,17 +63,17 @@ def _can_unshare():
 
 
 def reader_account():
-    """(uid, gid) of READER_USER, made (a system user without a home) if it is missing. Only root
-    can make it and start programs as it, unless this process runs as that user already."""
+    """(uid, gid) of the account Orca runs as. As root: READER_USER, made (a system user without a
+    home) if it is missing. Run by anyone else, the tests are already unprivileged, and Orca runs
+    as the user who runs them, as it would in that user's session."""
+    if os.geteuid() != 0:
+        return os.geteuid(), os.getegid()
     try:
         entry = pwd.getpwnam(READER_USER)
         if os.geteuid() in (0, entry.pw_uid):
             return entry.pw_uid, entry.pw_gid
     except KeyError:
         pass
-    if os.geteuid() != 0:
-        raise Unavailable(f"the screen reader runs as the unprivileged user {READER_USER!r}: run "
-                          f"the tests as root (which makes that user), or as {READER_USER!r}")
     useradd = need("useradd", "passwd")
     # Parallel tests may race to make it; whoever loses finds it made.
     for _ in range(50):
@@ -167,6 +168,7 @@ class Reader(Started):
         orca = need("orca", "orca")
         need("/usr/lib/speech-dispatcher-modules/sd_espeak-ng", "speech-dispatcher-espeak-ng")
         self.uid, self.gid = reader_account()
+        self.user = pwd.getpwuid(self.uid).pw_name
 
         self.home = tempfile.mkdtemp(prefix="orvane-reader-")
         for sub in ("runtime", "config", "cache", "data", "orca", "speechd", "log"):
@@ -222,7 +224,9 @@ class Reader(Started):
             self.orca = self._spawn(argv, as_reader=False)
             self._namespaced = True
         else:
-            self._lock = open(os.path.join(tempfile.gettempdir(), f"{READER_USER}.lock"), "w")
+            # One Orca per user at a time: the lock is the user's own.
+            self._lock = open(os.path.join(tempfile.gettempdir(), f"orvane-reader-{self.user}.lock"),
+                              "w")
             wait_for(self._take_lock, "the other tests' screen readers to finish", timeout=600,
                      interval=0.5)
             self.orca = self._spawn(argv)
@@ -255,8 +259,8 @@ class Reader(Started):
         env = {
             "PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
             "HOME": self.home,
-            "USER": READER_USER,
-            "LOGNAME": READER_USER,
+            "USER": self.user,
+            "LOGNAME": self.user,
             "XDG_RUNTIME_DIR": runtime,
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
