@@ -13,9 +13,6 @@
 #include "platform/winapp.h"
 #include "res/templates.h"
 
-namespace {
-
-// A static text shows '&' as the mnemonic mark unless told not to; "&&" is a plain '&'.
 QString StaticText(const char* text, bool noPrefix) {
     QString s = QString::fromUtf8(text ? text : "");
     if (noPrefix) return s;
@@ -26,6 +23,8 @@ QString StaticText(const char* text, bool noPrefix) {
     }
     return out;
 }
+
+namespace {
 
 class PushButtonKind : public ControlKind {
 public:

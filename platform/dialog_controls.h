@@ -25,6 +25,10 @@ namespace res {
 struct ControlTemplate;
 }
 
+// What a static text or a button shows of its template text: '&' marks the mnemonic unless the
+// template says no prefix, and "&&" is a plain '&'.
+QString StaticText(const char* text, bool noPrefix);
+
 // What a control being made needs of its dialog.
 struct ControlSite {
     QWidget* client;  // the dialog's client area, the control's parent

@@ -19,6 +19,7 @@
 
 #include "game/roster.h"
 #include "platform/dialog.h"
+#include "platform/dialog_controls.h"
 #include "res/resource.h"
 #include "res/templates.h"
 
@@ -39,18 +40,6 @@ int PixelsY(int units) {
 QRect ControlRect(const res::ControlTemplate& c) {
     const int left = PixelsX(c.x), top = PixelsY(c.y);
     return {left, top, PixelsX(c.x + c.cx) - left, PixelsY(c.y + c.cy) - top};
-}
-
-// What a static text or a button shows: '&' marks the mnemonic and "&&" is a plain '&'.
-QString Shown(const char* text, bool noPrefix) {
-    const QString s = QString::fromUtf8(text);
-    if (noPrefix) return s;
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'&' && i + 1 < s.size()) ++i;
-        out += s[i];
-    }
-    return out;
 }
 
 // A dialog as the dialog layer makes it from its template, with the font it really shows.
@@ -124,7 +113,7 @@ TEST(DialogFont, EveryTemplateTextFitsItsControl) {
         ASSERT_TRUE(dlg.Made());
         for (const res::ControlTemplate& c : t->controls) {
             if (c.text == nullptr || *c.text == '\0' || (c.style & res::ctl::kBitmap)) continue;
-            ExpectFits(dlg.Font(), Shown(c.text, c.style & res::ctl::kNoPrefix), ControlRect(c),
+            ExpectFits(dlg.Font(), StaticText(c.text, c.style & res::ctl::kNoPrefix), ControlRect(c),
                        "control " + std::to_string(c.id));
         }
     }
