@@ -1,15 +1,19 @@
 // The kinds of dialog control: making each from its template, its messages and its text.
 #include "platform/dialog_controls.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/list_control.h"
+#include "platform/picture.h"
 #include "platform/winapp.h"
 #include "res/templates.h"
 
@@ -65,21 +69,44 @@ public:
     }
 };
 
+// A picture control: shows the picture drawn for its screen's pixel ratio, and the one for the
+// new screen when its window moves to a screen of another ratio.
+class PictureLabel : public QLabel {
+public:
+    PictureLabel(std::shared_ptr<ScaledPicture> picture, QWidget* parent)
+        : QLabel(parent), m_picture(std::move(picture)) {
+        ShowPicture();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ScreenChangeInternal) ShowPicture();
+        return QLabel::event(event);
+    }
+
+private:
+    void ShowPicture() {
+        if (m_picture) setPixmap(m_picture->For(devicePixelRatioF()));
+    }
+
+    std::shared_ptr<ScaledPicture> m_picture;
+};
+
 class StaticKind : public ControlKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
-        auto* label = new QLabel(site.client);
-        label->setTextFormat(Qt::PlainText);
         if (c.style & res::ctl::kBitmap) {
-            const QPixmap picture = QPixmap::fromImage(ReadResourceImage(
-                QStringLiteral(":/res/bitmaps/%1.bmp").arg(c.picture), "bmp"));
-            label->setPixmap(picture);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            std::shared_ptr<ScaledPicture> picture = ScaledPicture::Load(c.picture);
             // A picture control takes the size of its picture.
-            label->setGeometry(picture.isNull() ? rect : QRect(rect.topLeft(), picture.size()));
+            const QRect place = picture ? QRect(rect.topLeft(), picture->Size()) : rect;
+            auto* label = new PictureLabel(std::move(picture), site.client);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setGeometry(place);
             return label;
         }
+        auto* label = new QLabel(site.client);
+        label->setTextFormat(Qt::PlainText);
         label->setText(StaticText(c.text, c.style & res::ctl::kNoPrefix));
         label->setWordWrap(true);
         label->setAlignment(((c.style & res::ctl::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft) |

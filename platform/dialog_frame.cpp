@@ -18,6 +18,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/picture.h"
 #include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/templates.h"
@@ -105,6 +106,13 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
     }
     // Not QDialog's: it would turn Esc into reject() behind the message map's back.
     QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+bool DialogFrame::event(QEvent* event) {
+    // The window has reached another screen: its pictures are made ready for that screen's pixel
+    // ratio now, before the repaint that follows, so that the paint only copies.
+    if (event->type() == QEvent::ScreenChangeInternal) ScaledPicture::FollowScreenOf(this);
+    return QDialog::event(event);
 }
 
 void DialogFrame::closeEvent(QCloseEvent* event) {

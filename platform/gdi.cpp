@@ -8,13 +8,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
-#include <QTransform>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/picture.h"
 #include "platform/winapp.h"
 #include "platform/wnd.h"
 
@@ -63,29 +63,31 @@ int GetSystemMetrics(int index) {
     }
 }
 
-CBitmap::CBitmap() : m_pixmap(std::make_unique<QPixmap>()) {}
+namespace {
+
+const QPixmap& NoPixmap() {
+    static const QPixmap none;
+    return none;
+}
+
+}  // namespace
+
+CBitmap::CBitmap() = default;
 
 CBitmap::~CBitmap() = default;
 
-bool CBitmap::IsNull() const noexcept {
-    return m_pixmap->isNull();
+const QPixmap& CBitmap::GetPixmap() const noexcept {
+    return m_picture ? m_picture->Bitmap() : NoPixmap();
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-    const QImage image = ReadResourceImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id), "bmp");
-    if (image.isNull()) {
-        *m_pixmap = QPixmap();
-        return FALSE;
-    }
-    // Converted here, once per load, to the format the screen blits fastest, so that a paint
-    // copies pixels and never converts a colour table.
-    *m_pixmap = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
-    return m_pixmap->isNull() ? FALSE : TRUE;
+    m_picture = ScaledPicture::Load(id);
+    return m_picture ? TRUE : FALSE;
 }
 
 BOOL CBitmap::DeleteObject() {
-    if (m_pixmap->isNull()) return FALSE;
-    *m_pixmap = QPixmap();
+    if (!m_picture) return FALSE;
+    m_picture.reset();
     return TRUE;
 }
 
@@ -209,18 +211,13 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
 
 void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
                          const QColor& colour) const {
-    // The scale to device pixels, read off the painter: a painter redirected into an image of
-    // another pixel ratio (a grab, a render) still reports the window as its device.
-    const QTransform t = painter.deviceTransform();
-    const qreal scale = std::hypot(t.m11(), t.m12());
-    const qreal pixelRatio = scale > 0 ? scale : 1.0;
+    const qreal pixelRatio = PaintedPixelRatio(painter);
     if (!m_prepared) return;  // moved from
     const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
     painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
 
-CDC::CDC()
-    : m_font(std::make_unique<QFont>(DefaultDCFont())), m_picture(std::make_unique<QPixmap>()) {}
+CDC::CDC() : m_font(std::make_unique<QFont>(DefaultDCFont())) {}
 
 CDC::~CDC() {
     DeleteDC();
@@ -241,7 +238,7 @@ BOOL CDC::DeleteDC() {
     if (!m_memory) return FALSE;
     m_memory = false;
     --g_liveMemoryDCs;
-    *m_picture = QPixmap();
+    m_picture.reset();
     m_selected = nullptr;
     return TRUE;
 }
@@ -251,8 +248,12 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     CBitmap* previous = m_selected;
     m_selected = bitmap;
     // A share of the picture: emptying the bitmap object afterwards leaves it with this DC.
-    *m_picture = bitmap->GetPixmap();
+    m_picture = bitmap->GetPicture();
     return previous;
+}
+
+const QPixmap& CDC::GetPixmap() const noexcept {
+    return m_picture ? m_picture->Bitmap() : NoPixmap();
 }
 
 void CDC::AttachPainter(QPainter* painter) noexcept {
@@ -262,8 +263,9 @@ void CDC::AttachPainter(QPainter* painter) noexcept {
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, UINT rop) {
     if (m_painter == nullptr || source == nullptr || rop != SRCCOPY) return FALSE;
-    const QPixmap& picture = *source->m_picture;
-    if (picture.isNull() || width <= 0 || height <= 0) return FALSE;
+    if (source->m_picture == nullptr || width <= 0 || height <= 0) return FALSE;
+    const ScaledPicture& scaled = *source->m_picture;
+    const QPixmap& picture = scaled.Bitmap();
 
     const std::int64_t dx = x, dy = y, w = width, h = height;
     const QRect target = Reachable(dx, dy, dx + w, dy + h);
@@ -286,6 +288,16 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
     if (to.size() != from.size()) return TRUE;  // so far off every device that nothing shows
     if (m_painter->testRenderHint(QPainter::SmoothPixmapTransform))
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // On a denser screen the same rectangle of the picture comes from the art drawn for it, whose
+    // pixels map one to one onto the device's.
+    if (const QPixmap* art = scaled.Find(PaintedPixelRatio(*m_painter))) {
+        const qreal kx = art->width() / qreal(picture.width());
+        const qreal ky = art->height() / qreal(picture.height());
+        m_painter->drawPixmap(QRectF(to), *art,
+                              QRectF(from.x() * kx, from.y() * ky, from.width() * kx,
+                                     from.height() * ky));
+        return TRUE;
+    }
     m_painter->drawPixmap(to.topLeft(), picture, from);
     return TRUE;
 }

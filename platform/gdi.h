@@ -6,15 +6,18 @@
 // FillSolidRect, FrameRect (a 1-pixel border inside the rectangle), SetTextColor, SetBkMode
 // (transparent text only), TextOut (top-left at the point; plain or prepared text), DrawIcon,
 // RectVisible (against the parts of the window a paint repaints), CBitmap::LoadBitmap from the
-// embedded pictures (:/res/bitmaps/<id>.bmp), CBrush::CreateSolidBrush, CGdiObject::DeleteObject,
+// embedded pictures (:/res/bitmaps/<id>.bmp and the art drawn for denser screens beside it),
+// CBrush::CreateSolidBrush, CGdiObject::DeleteObject,
 // GetSystemMetrics (the icon size only). Not implemented: raster operations other than a plain
 // copy, pens, selecting a font (a DC writes in its own default font, whatever the window's
 // font), regions, palettes, mapping modes, opaque text backgrounds, selecting anything but a
 // bitmap into a DC.
 //
-// Pictures are never smoothed: at a device pixel ratio above 1 a sprite pixel becomes a block of
-// device pixels (nearest neighbour), while text is drawn at the device's own resolution. Text is
-// never smoothed either: its letters are solid, every pixel of them exactly the text colour.
+// A copy keeps its logical rectangle at every device pixel ratio, and fills it from the picture
+// drawn for that ratio: the bitmap at 1, the art drawn at 2x or 3x on denser screens (scaled once
+// for ratios between), so sprites are as sharp as the text. Where no art was drawn a bitmap pixel
+// becomes a block of device pixels (nearest neighbour). Text is drawn at the device's own
+// resolution and never smoothed: its letters are solid, every pixel exactly the text colour.
 #pragma once
 
 #include <memory>
@@ -27,6 +30,7 @@ class QFont;
 class QPainter;
 class QPixmap;
 class CWnd;
+class ScaledPicture;
 
 inline constexpr UINT SRCCOPY = 0x00CC0020;
 inline constexpr int TRANSPARENT = 1;
@@ -57,11 +61,14 @@ public:
     BOOL LoadBitmap(UINT id);
     BOOL DeleteObject() override;
 
-    bool IsNull() const noexcept;
-    const QPixmap& GetPixmap() const noexcept { return *m_pixmap; }
+    bool IsNull() const noexcept { return m_picture == nullptr; }
+    // The bitmap as loaded, one picture pixel per logical pixel (empty when none is loaded).
+    const QPixmap& GetPixmap() const noexcept;
+    // The picture at every pixel ratio; shared with the DCs it is selected into.
+    const std::shared_ptr<ScaledPicture>& GetPicture() const noexcept { return m_picture; }
 
 private:
-    std::unique_ptr<QPixmap> m_pixmap;
+    std::shared_ptr<ScaledPicture> m_picture;
 };
 
 class CBrush : public CGdiObject {
@@ -137,8 +144,8 @@ public:
     // True while the DC exists: a memory DC not yet deleted, or a DC with a painter.
     bool HasDC() const noexcept { return m_memory || m_painter != nullptr; }
     bool IsMemoryDC() const noexcept { return m_memory; }
-    // The picture a memory DC holds; null when none is selected.
-    const QPixmap& GetPixmap() const noexcept { return *m_picture; }
+    // The bitmap of the picture a memory DC holds; null when none is selected.
+    const QPixmap& GetPixmap() const noexcept;
 
     // Test and benchmark seam: draw on a painter owned by the caller (e.g. on a QImage).
     void AttachPainter(QPainter* painter) noexcept;
@@ -155,7 +162,7 @@ private:
     void ApplyTextState();
 
     std::unique_ptr<QFont> m_font;       // DefaultDCFont()
-    std::unique_ptr<QPixmap> m_picture;  // null when no bitmap is selected
+    std::shared_ptr<const ScaledPicture> m_picture;  // null when no bitmap is selected
     CBitmap* m_selected = nullptr;
     bool m_memory = false;
     bool m_textStateCurrent = false;  // the painter already has m_textColor and m_font

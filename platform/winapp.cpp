@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace {
 
 CWinApp*& TheApp() {
@@ -26,12 +28,15 @@ CWinApp*& TheApp() {
 // by its own format. The window's icon is made at start-up, yet most of its pictures are never
 // shown (the offscreen and Wayland platforms ask for none, X for the window's two), and reading
 // a picture by its name alone makes Qt ask every image plug-in whether the data is theirs.
+// Besides the icon's own sizes it holds the same icon drawn larger, for denser screens: a 32 px
+// icon at a pixel ratio of 2 is drawn from the 64 px drawing, not from the 32 px one magnified.
 class ResourceIconEngine : public QIconEngine {
 public:
     struct Picture {
         int size;
         QString path;
         const char* format;
+        bool offered;    // one of the icon's own sizes, as against a drawing for denser screens
         QPixmap pixmap;  // empty until first drawn
     };
 
@@ -53,7 +58,7 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const qreal ratio = PaintedPixelRatio(*painter);
         QPixmap shown = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
         shown.setDevicePixelRatio(ratio);
         const QSizeF drawn = QSizeF(shown.size()) / ratio;
@@ -73,7 +78,8 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (const Picture& picture : m_pictures) sizes.append(QSize(picture.size, picture.size));
+        for (const Picture& picture : m_pictures)
+            if (picture.offered) sizes.append(QSize(picture.size, picture.size));
         return sizes;
     }
 
@@ -139,16 +145,18 @@ HICON LoadIcon(UINT id) {
     (void)registered;
     auto [it, added] = icons.try_emplace(id);
     if (added) {
-        // An icon holds a 32 x 32 and a 16 x 16 picture. PNG carries their transparency; the
-        // BMPs are the fallback.
+        // An icon holds a 32 x 32 and a 16 x 16 picture, and the same drawn at the sizes a denser
+        // screen shows those at (up to 3x) and larger. PNG carries their transparency; the BMPs
+        // are the fallback.
         std::vector<ResourceIconEngine::Picture> pictures;
         for (const char* format : {"png", "bmp"}) {
-            for (int size : {16, 32}) {
+            for (int size : {16, 32, 48, 64, 96, 128, 256}) {
                 QString path = QStringLiteral(":/res/icons/%1_%2.%3")
                                    .arg(id)
                                    .arg(size)
                                    .arg(QLatin1String(format));
-                if (QFile::exists(path)) pictures.push_back({size, std::move(path), format, {}});
+                if (QFile::exists(path))
+                    pictures.push_back({size, std::move(path), format, size <= 32, {}});
             }
             if (!pictures.empty()) break;
         }
