@@ -1,6 +1,8 @@
-# orvane_add_qt_test(NAME SOURCES ... LIBS ...): a GoogleTest program of the window, run under
-# Qt's offscreen platform with the shared test runner, and discovered by CTest with its folder's
-# name in front (tests/ui: "ui.<Suite>.<Test>"), so that `ctest -R '^ui\.'` runs one suite.
+# orvane_add_qt_test(NAME SOURCES ... LIBS ... [PLATFORM qpa]): a GoogleTest program of the
+# window, run under Qt's offscreen platform (or the platform string given, such as an offscreen
+# desktop of several screens) with the shared test runner, and discovered by CTest with its
+# folder's name in front (tests/ui: "ui.<Suite>.<Test>"), so that `ctest -R '^ui\.'` runs one
+# suite.
 include(GoogleTest)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
@@ -11,10 +13,13 @@ if(NOT TARGET orvane_qt_test_main)
 endif()
 
 function(orvane_add_qt_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PLATFORM" "SOURCES;LIBS")
+    if(NOT arg_PLATFORM)
+        set(arg_PLATFORM offscreen)
+    endif()
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBS} orvane_qt_test_main orvane_warnings)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM}")
 endfunction()

@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -15,8 +19,10 @@
 
 #include "game/roster.h"
 #include "platform/gdi.h"
+#include "platform/picture.h"
 #include "res/resource.h"
 #include "support/dialog_driver.h"
+#include "ui/about_dlg.h"
 #include "ui/battle_dlg.h"
 
 namespace {
@@ -35,6 +41,13 @@ const ShipSprite& SpriteOf(Side side, int index) {
 
 QImage Bitmap(int id) {
     return QImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture as a screen of that scale shows it: the bitmap, or the art drawn for 2x or 3x.
+QImage Picture(int id, int scale) {
+    if (scale == 1) return Bitmap(id);
+    return QImage(QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(id).arg(scale))
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -102,23 +115,24 @@ protected:
     }
 };
 
-// The copy shows the picture, black beyond it; the name below covers the lower rows, so only
-// the rows above the name are compared.
-void ExpectPicture(const QImage& image, const ShipSprite& sprite, QPoint at) {
-    const QImage picture = Bitmap(sprite.bitmap);
-    ASSERT_FALSE(picture.isNull()) << sprite.bitmap;
-    const QPoint origin = at + QPoint(sprite.picture.dx, sprite.picture.dy);
-    const int rows = std::min(sprite.copy.height, sprite.name.dy - sprite.picture.dy);
+// The copy shows the picture for the image's scale, device pixel for device pixel, black beyond
+// it; the name below covers the lower rows, so only the rows above the name are compared.
+void ExpectPicture(const QImage& image, const ShipSprite& sprite, QPoint at, int scale = 1) {
+    const QImage picture = Picture(sprite.bitmap, scale);
+    ASSERT_FALSE(picture.isNull()) << sprite.bitmap << " at " << scale << "x";
+    const QPoint origin = (at + QPoint(sprite.picture.dx, sprite.picture.dy)) * scale;
+    const int rows = std::min(sprite.copy.height, sprite.name.dy - sprite.picture.dy) * scale;
+    const int columns = sprite.copy.width * scale;
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < sprite.copy.width; ++x) {
+        for (int x = 0; x < columns; ++x) {
             const QRgb want = picture.rect().contains(x, y) ? picture.pixel(x, y) : kBlack;
             ASSERT_EQ(image.pixel(origin.x() + x, origin.y() + y), want)
-                << "picture pixel " << x << "," << y;
+                << "picture pixel " << x << "," << y << " at " << scale << "x";
         }
     // Nothing of the picture spills past the copied rectangle.
     for (int y = 0; y < rows; ++y) {
         ASSERT_EQ(image.pixel(origin.x() - 1, origin.y() + y), kBlack);
-        ASSERT_EQ(image.pixel(origin.x() + sprite.copy.width, origin.y() + y), kBlack);
+        ASSERT_EQ(image.pixel(origin.x() + columns, origin.y() + y), kBlack);
     }
 }
 
@@ -190,11 +204,11 @@ TEST_F(Board, EachShipShowsItsPictureAtItsCopySize) {
     }
 }
 
-// A ship's picture and name lie inside its movement square, at either pixel ratio: the window
+// A ship's picture and name lie inside its movement square, at every pixel ratio: the window
 // repaints a ship by repainting its square, and a repaint that misses the square leaves the ship
 // out.
 TEST_F(Board, EachShipLiesInsideItsSquare) {
-    for (const qreal dpr : {1.0, 2.0}) {
+    for (const qreal dpr : {1.0, 1.5, 2.0, 3.0}) {
         SCOPED_TRACE(testing::Message() << "pixel ratio " << dpr);
         for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites) {
             SCOPED_TRACE(testing::Message()
@@ -212,7 +226,8 @@ TEST_F(Board, EachShipLiesInsideItsSquare) {
                 const auto* before = reinterpret_cast<const QRgb*>(empty.constScanLine(y));
                 if (std::equal(row, row + image.width(), before)) continue;
                 for (int x = 0; x < image.width(); ++x)
-                    if (row[x] != before[x]) drawn |= QRect(QPoint(x, y) / dpr, QSize(1, 1));
+                    if (row[x] != before[x])
+                        drawn |= QRect(static_cast<int>(x / dpr), static_cast<int>(y / dpr), 1, 1);
             }
             ASSERT_FALSE(drawn.isEmpty());
             const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);
@@ -439,34 +454,119 @@ TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
     }
 }
 
-// At a device pixel ratio of 2 the board keeps its geometry: a sprite pixel is a crisp 2 x 2
-// block, a frame line two device pixels wide, while text gets the finer grid.
-TEST_F(Board, DoubleResolutionKeepsGeometryAndCrispSprites) {
-    const QImage image = Grab(2.0);
-    ASSERT_EQ(image.size(), dlg.GetClientWidget()->size() * 2);
-    const QImage base = Bitmap(IDB_BLUE_BASE);
-    for (int y = 0; y < base.height(); ++y)
-        for (int x = 0; x < base.width(); ++x)
-            for (int d = 0; d < 4; ++d)
-                ASSERT_EQ(image.pixel(2 * (350 + x) + d % 2, 2 * (20 + y) + d / 2),
-                          base.pixel(x, y))
-                    << x << "," << y;
-    for (int y = 2; y < 118; ++y) {
-        EXPECT_EQ(image.pixel(2 * 330, y), kOrange);
-        EXPECT_EQ(image.pixel(2 * 330 + 1, y), kOrange);
-        EXPECT_NE(image.pixel(2 * 330 + 2, y), kOrange);
-    }
-    // Text drawn at the device's resolution has edges inside 2 x 2 blocks; an upscaled
-    // low-resolution text would not.
-    const QRect words(2 * 5, 2 * 240, 2 * 60, 2 * 30);
-    int split = 0;
-    for (int y = words.top(); y < words.bottom(); y += 2)
-        for (int x = words.left(); x < words.right(); x += 2) {
-            const QRgb a = image.pixel(x, y);
-            split += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) ||
-                     a != image.pixel(x + 1, y + 1);
+// On a denser screen the board keeps its geometry and shows the art drawn for it: each picture
+// fills its 1x rectangle from the 2x or 3x art device pixel for device pixel (not the bitmap
+// magnified, whose k x k blocks would each be one colour), a frame line is k device pixels wide,
+// and text gets the finer grid.
+TEST_F(Board, DenserScreensShowTheArtDrawnForThemInTheSamePlaces) {
+    // Of the k x k blocks of a device rectangle, how many hold more than one colour.
+    const auto mixedBlocks = [](const QImage& image, const QRect& area, int k) {
+        int mixed = 0;
+        for (int y = area.top(); y + k <= area.bottom() + 1; y += k)
+            for (int x = area.left(); x + k <= area.right() + 1; x += k)
+                for (int d = 1; d < k * k; ++d)
+                    if (image.pixel(x + d % k, y + d / k) != image.pixel(x, y)) {
+                        ++mixed;
+                        break;
+                    }
+        return mixed;
+    };
+    struct Item {
+        int bitmap;
+        QPoint at;
+    };
+    const Item statics[] = {{IDB_BLUE_BASE, {350, 20}},
+                            {IDB_RED_BASE, {450, 550}},
+                            {IDB_BLUE_REPAIR, {20, 200}},
+                            {IDB_RED_REPAIR, {750, 400}}};
+    for (const int k : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << k);
+        for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites) {
+            SCOPED_TRACE(testing::Message()
+                         << (sprite.side == Side::Blue ? "Blue " : "Red ") << sprite.index);
+            const QPoint at(401, 303);
+            Isolate(sprite.side, sprite.index, at.x(), at.y());
+            const QImage image = Grab(k);
+            ExpectPicture(image, sprite, at, k);
+            const QRect copy((at + QPoint(sprite.picture.dx, sprite.picture.dy)) * k,
+                             QSize(sprite.copy.width, sprite.copy.height) * k);
+            EXPECT_GT(mixedBlocks(image, copy, k), 0) << "the bitmap magnified";
         }
-    EXPECT_GT(split, 0);
+
+        DestroyAll();
+        const QImage image = Grab(k);
+        ASSERT_EQ(image.size(), dlg.GetClientWidget()->size() * k);
+        for (const Item& item : statics) {
+            const QImage picture = Picture(item.bitmap, k);
+            ASSERT_EQ(picture.size(), Bitmap(item.bitmap).size() * k) << item.bitmap;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    ASSERT_EQ(image.pixel(item.at * k + QPoint(x, y)), picture.pixel(x, y))
+                        << item.bitmap << " at " << x << "," << y;
+            EXPECT_GT(mixedBlocks(image, QRect(item.at * k, picture.size()), k), 0)
+                << item.bitmap << ": the bitmap magnified";
+        }
+        // The Blue base zone's left edge, x = 330 from row 1 to 58, k device pixels wide.
+        for (int y = k; y < 59 * k; ++y)
+            for (int d = 0; d <= k; ++d)
+                ASSERT_EQ(image.pixel(330 * k + d, y) == kOrange, d < k) << y << " +" << d;
+        // Text drawn at the device's resolution has edges inside k x k blocks; a magnified
+        // low-resolution text would not.
+        EXPECT_GT(mixedBlocks(image, QRect(QPoint(5, 240) * k, QSize(60, 30) * k), k), 0);
+    }
+}
+
+// A window moved to a screen of another ratio shows that screen's art at its next paint, and the
+// paint itself reads and scales no picture: they were ready before the window arrived.
+TEST_F(Board, AWindowMovedToAnotherScreenShowsThatScreensArtAtTheNextPaint) {
+    const QPoint at(401, 303);
+    Isolate(Side::Blue, 0, at.x(), at.y());
+    QDialog* window = dlg.GetQDialog();
+    const struct {
+        const char* screen;
+        int scale;
+    } stops[] = {{"two", 2}, {"three", 3}, {"one", 1}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.screen);
+        QScreen* screen = nullptr;
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QLatin1String(stop.screen)) screen = s;
+        ASSERT_NE(screen, nullptr) << "the test desktop lacks the screen";
+        window->move(screen->geometry().topLeft() + QPoint(20, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen() == screen; }));
+
+        const int preparations = ScaledPicture::Preparations();
+        const QImage image =
+            dlg.GetClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(ScaledPicture::Preparations(), preparations) << "the paint prepared a picture";
+        ASSERT_EQ(image.devicePixelRatio(), stop.scale);
+        ExpectPicture(image, SpriteOf(Side::Blue, 0), at, stop.scale);
+    }
+}
+
+// The About box's picture, on a screen of each drawn scale: the art drawn for it, at the 1x
+// picture's logical size.
+TEST(AboutPicture, ShowsTheArtOfItsScreensRatio) {
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create());
+    QDialog* window = about.GetQDialog();
+    QLabel* banner = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->pixmap().isNull()) banner = label;
+    ASSERT_NE(banner, nullptr);
+    for (const char* name : {"two", "three", "one"}) {
+        SCOPED_TRACE(name);
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QLatin1String(name))
+                window->move(s->geometry().topLeft() + QPoint(20, 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen()->name() == QLatin1String(name); }));
+        const int scale = static_cast<int>(window->devicePixelRatioF());
+        const QImage shown = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = Picture(IDB_ABOUT_BANNER, scale);
+        ASSERT_EQ(banner->size(), Bitmap(IDB_ABOUT_BANNER).size());
+        EXPECT_TRUE(shown.copy(QRect(QPoint(), picture.size())) == picture);
+    }
+    about.DestroyWindow();
 }
 
 // Letters are solid: every pixel of a word or name is either the field or exactly the colour the

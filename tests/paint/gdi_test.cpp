@@ -1,4 +1,5 @@
 // The drawing calls on a QImage: picture copies, frames, fills, text placement, icons and DC life.
+// The program runs on a desktop of screens of pixel ratios 1, 1.5, 2 and 3.
 #include "platform/gdi.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QPixmap>
 #include <climits>
 #include <set>
+
+#include "platform/picture.h"
 
 namespace {
 
@@ -101,32 +104,105 @@ TEST(BitBlt, DrawsNothingWithoutAPicture) {
     EXPECT_EQ(image, Paper(10, 10));
 }
 
-// A device pixel ratio above 1 must scale the sprite by whole device pixels, never blend.
-TEST(BitBlt, StaysCrispAtHighPixelRatios) {
-    const QImage picture = Fixture();
-    std::set<QRgb> colours;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) colours.insert(picture.pixel(x, y));
+QImage Art(UINT id, int scale) {
+    return QImage(QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(id).arg(scale))
+        .convertToFormat(QImage::Format_RGB32);
+}
 
-    for (qreal dpr : {2.0, 1.5}) {
-        SCOPED_TRACE(dpr);
+// On a denser screen a copy fills the same logical rectangle from the art drawn for the screen's
+// ratio, device pixel for device pixel: cropped where the copy is smaller, black beyond the
+// picture where it is larger, never blended.
+TEST(BitBlt, CopiesTheArtDrawnForTheRatio) {
+    struct Case {
+        const char* what;
+        int scale;
+        int w, h;  // logical size of the copy
+    };
+    const Case cases[] = {
+        {"2x, own size", 2, 5, 3},
+        {"3x, own size", 3, 5, 3},
+        {"2x, wider and taller", 2, 7, 4},
+        {"3x, part of it", 3, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage art = Art(kFixture, c.scale);
+        ASSERT_EQ(art.size(), QSize(5, 3) * c.scale);
         Surface s;
-        QImage image = Paper(12, 8, dpr);
+        QImage image = Paper(12, 8, c.scale);
         {
             Canvas canvas(image);
             canvas.painter.setRenderHint(QPainter::SmoothPixmapTransform);  // the DC must undo it
-            canvas.dc.BitBlt(2, 2, 5, 3, &s.dc, 0, 0, SRCCOPY);
+            EXPECT_TRUE(canvas.dc.BitBlt(2, 3, c.w, c.h, &s.dc, 0, 0, SRCCOPY));
         }
-        const int x0 = int(2 * dpr), y0 = int(2 * dpr), x1 = int(7 * dpr), y1 = int(5 * dpr);
+        const QRect copy(QPoint(2, 3) * c.scale, QSize(c.w, c.h) * c.scale);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QPoint p = QPoint(x, y) - copy.topLeft();
+                QColor want = kPaper;
+                if (copy.contains(x, y))
+                    want = art.rect().contains(p) ? art.pixelColor(p) : QColor(Qt::black);
+                ASSERT_EQ(At(image, x, y), want) << "at " << x << "," << y;
+            }
+    }
+}
+
+// Between the drawn scales the next finer art is scaled down once, when the picture is loaded on
+// a desktop with a screen of that ratio; the paint copies that picture and prepares nothing
+// itself. Where no art of the right size exists, or at a ratio no screen has, a bitmap pixel
+// becomes a block of device pixels, never a blend.
+TEST(BitBlt, OtherRatiosAndMissingArt) {
+    const QImage bitmap = Fixture();
+    const auto coloursOf = [](const QImage& picture) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+        return colours;
+    };
+    struct Case {
+        const char* what;
+        UINT id;
+        qreal ratio;
+        std::set<QRgb> colours;  // what the copy may show
+        bool blocks;             // bitmap pixels as whole blocks
+    };
+    const Case cases[] = {
+        {"1.5: the 2x art scaled down", kFixture, 1.5,
+         coloursOf(Art(kFixture, 2).scaled(8, 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+         false},
+        {"2, art of the wrong size", 9002, 2.0, coloursOf(bitmap), true},
+        {"3, no art", 9002, 3.0, coloursOf(bitmap), true},
+        {"2.5, on no screen", kFixture, 2.5, coloursOf(bitmap), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBitmap bitmapObject;
+        ASSERT_TRUE(bitmapObject.LoadBitmap(c.id));
+        CDC source;
+        source.CreateCompatibleDC(nullptr);
+        source.SelectObject(&bitmapObject);
+
+        QImage image = Paper(12, 8, c.ratio);
+        const int preparations = ScaledPicture::Preparations();
+        {
+            Canvas canvas(image);
+            canvas.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            canvas.dc.BitBlt(2, 2, 5, 3, &source, 0, 0, SRCCOPY);
+        }
+        EXPECT_EQ(ScaledPicture::Preparations(), preparations) << "the paint prepared a picture";
+        const int x0 = int(2 * c.ratio), y0 = int(2 * c.ratio);
+        const int x1 = int(7 * c.ratio), y1 = int(5 * c.ratio);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                ASSERT_TRUE(colours.count(image.pixel(x, y))) << "blended at " << x << "," << y;
-        if (dpr != 2.0) continue;
+                ASSERT_TRUE(c.colours.count(image.pixel(x, y)))
+                    << "not the picture at " << x << "," << y;
+        if (!c.blocks) continue;
+        const int k = static_cast<int>(c.ratio);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x)
-                for (int d = 0; d < 4; ++d)
-                    ASSERT_EQ(image.pixel(4 + 2 * x + d % 2, 4 + 2 * y + d / 2),
-                              picture.pixel(x, y));
+                for (int d = 0; d < k * k; ++d)
+                    ASSERT_EQ(image.pixel(k * (2 + x) + d % k, k * (2 + y) + d / k),
+                              bitmap.pixel(x, y));
     }
 }
 
