@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Pictures of the start position on a private X server: docs/screenshot.png at scale 1 and
-# docs/screenshot-x2.png at scale 2.  Usage: scripts/screenshot.sh [build-dir] [out-dir]
-# Needs xvfb, xdotool and imagemagick; the program itself sets no scaling, the scale-2 picture
-# comes from QT_SCALE_FACTOR set here.
+# Pictures of the start position on a private X server: docs/screenshot.png at scale 1,
+# docs/screenshot-x2.png at scale 2 and docs/screenshot-x3.png at scale 3.
+# Usage: scripts/screenshot.sh [build-dir] [out-dir]
+# Needs xvfb, xdotool and imagemagick; the program itself sets no scaling, the denser pictures
+# come from QT_SCALE_FACTOR set here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -61,3 +62,4 @@ shoot() {
 
 shoot 1 "$out/screenshot.png"
 shoot 2 "$out/screenshot-x2.png"
+shoot 3 "$out/screenshot-x3.png"

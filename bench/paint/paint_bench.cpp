@@ -1,5 +1,7 @@
 // One full-board paint of the start position: our paint path against a bare QPainter drawing the
-// same primitives, and against a bare fill of the field (the floor).
+// same primitives, and against a bare fill of the field (the floor); each at a device pixel ratio
+// of 1 and of 2 (the argument). At 2 the board copies the art drawn for 2x; the paint of the
+// bitmaps magnified, as the board did before that art existed, runs beside it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,21 +17,28 @@
 #include "game/board.h"
 #include "game/roster.h"
 #include "interleaved_main.h"
+#include "platform/picture.h"
 #include "res/resource.h"
 #include "ui/battle_dlg.h"
 
 namespace {
 
-// The kind of target a window paints into: a 32-bit image the size of the client area.
-QImage Target(const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
+// The kind of target a window paints into: a 32-bit image the size of the client area, at the
+// window's pixel ratio.
+QImage Target(const QSize& size, int scale) {
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     return image;
 }
 
-QPixmap Picture(int id) {
-    return QPixmap::fromImage(QImage(QStringLiteral(":/res/bitmaps/%1.bmp").arg(id))
-                                  .convertToFormat(QImage::Format_RGB32));
+// The picture as a straightforward program would hold it for a screen of that scale.
+QPixmap Picture(int id, int scale) {
+    const QString file = scale == 1 ? QStringLiteral(":/res/bitmaps/%1.bmp").arg(id)
+                                    : QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(id).arg(scale);
+    QPixmap pixmap = QPixmap::fromImage(QImage(file).convertToFormat(QImage::Format_RGB32));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
 }
 
 // What a straightforward QPainter board would draw for the start position: one fill, twenty
@@ -48,10 +57,11 @@ struct BareBoard {
     std::vector<QRect> frames;
     std::vector<Text> texts;
     QRect square;
+    int scale;
 
-    BareBoard() {
+    explicit BareBoard(int scale) : scale(scale) {
         const auto add = [this](int id, QPoint at, QSize size) {
-            copies.push_back({Picture(id), at, size});
+            copies.push_back({Picture(id, this->scale), at, size});
         };
         add(IDB_BLUE_BASE, {350, 20}, {20, 20});
         add(IDB_RED_BASE, {450, 550}, {20, 20});
@@ -79,28 +89,36 @@ struct BareBoard {
         const QFontMetrics metrics = p.fontMetrics();
         p.setPen(QColor(255, 120, 0));
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            p.drawPixmap(copies[i].at, copies[i].pixmap, QRect(QPoint(), copies[i].size));
+            Copy(p, copies[i]);
             p.drawRect(frames[i]);
         }
         p.setPen(QColor(255, 0, 0));
-        for (std::size_t i = frames.size(); i < copies.size(); ++i)
-            p.drawPixmap(copies[i].at, copies[i].pixmap, QRect(QPoint(), copies[i].size));
+        for (std::size_t i = frames.size(); i < copies.size(); ++i) Copy(p, copies[i]);
         p.setPen(QColor(255, 255, 0));
         p.drawRect(square);
         p.setPen(QColor(255, 0, 0));
         for (const Text& t : texts) p.drawText(t.at + QPoint(0, metrics.ascent()), t.text);
     }
+
+    // The source rectangle is in the pixmap's own pixels.
+    void Copy(QPainter& p, const Copy& c) const {
+        p.drawPixmap(c.at, c.pixmap, QRect(QPoint(), c.size * scale));
+    }
 };
 
-// The real dialog, made without a modal loop, at the start position.
+// The real dialog, made without a modal loop, at the start position, with its pictures ready for
+// a screen of the scale (or, with `magnified`, only its bitmaps, which a denser paint magnifies).
 struct Dialog {
-    Dialog() { dlg.Create(); }
+    Dialog(int scale, bool magnified = false) {
+        dlg.Create();
+        if (!magnified) ScaledPicture::PrepareAll(scale);
+    }
     ~Dialog() { dlg.DestroyWindow(); }
     CBattleDlg dlg;
 };
 
 void BM_BareFill(benchmark::State& state) {
-    QImage image = Target(QSize(932, 600));
+    QImage image = Target(QSize(932, 600), static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QPainter p(&image);
         p.fillRect(0, 0, kBoardWidth, kBoardHeight, Qt::black);
@@ -110,8 +128,9 @@ void BM_BareFill(benchmark::State& state) {
 }
 
 void BM_BareQPainterBoard(benchmark::State& state) {
-    const BareBoard board;
-    QImage image = Target(QSize(932, 600));
+    const int scale = static_cast<int>(state.range(0));
+    const BareBoard board(scale);
+    QImage image = Target(QSize(932, 600), scale);
     board.Paint(&image);  // the glyph caches are warm in every case
     for (auto _ : state) {
         board.Paint(&image);
@@ -121,11 +140,12 @@ void BM_BareQPainterBoard(benchmark::State& state) {
 
 // The board's paint as a paint event brings it: Qt sends the client area its paint event with the
 // painter redirected to the image, and OnPaint draws through CPaintDC.
-void RenderBoard(benchmark::State& state, bool withErase) {
-    Dialog d;
+void RenderBoard(benchmark::State& state, bool withErase, bool magnified = false) {
+    const int scale = static_cast<int>(state.range(0));
+    Dialog d(scale, magnified);
     QWidget* client = d.dlg.GetClientWidget();
     if (!withErase) client->setAttribute(Qt::WA_OpaquePaintEvent);
-    QImage image = Target(client->size());
+    QImage image = Target(client->size(), scale);
     const QRegion board(0, 0, kBoardWidth, kBoardHeight);
     client->render(&image, QPoint(), board, {});
     for (auto _ : state) {
@@ -140,15 +160,22 @@ void BM_OnPaint(benchmark::State& state) {
     RenderBoard(state, false);
 }
 
+// Our paint at a denser ratio from the bitmaps alone, magnified pixel for pixel: the board's paint
+// before there was art for denser screens.
+void BM_OnPaintMagnifiedBitmaps(benchmark::State& state) {
+    RenderBoard(state, false, true);
+}
+
 // The board's whole repaint as the window does it: background erase, then OnPaint.
 void BM_WindowRepaint(benchmark::State& state) {
     RenderBoard(state, true);
 }
 
-BENCHMARK(BM_BareFill);
-BENCHMARK(BM_BareQPainterBoard);
-BENCHMARK(BM_OnPaint);
-BENCHMARK(BM_WindowRepaint);
+BENCHMARK(BM_BareFill)->Arg(1)->Arg(2);
+BENCHMARK(BM_BareQPainterBoard)->Arg(1)->Arg(2);
+BENCHMARK(BM_OnPaint)->Arg(1)->Arg(2);
+BENCHMARK(BM_OnPaintMagnifiedBitmaps)->Arg(2);
+BENCHMARK(BM_WindowRepaint)->Arg(1)->Arg(2);
 
 }  // namespace
 
