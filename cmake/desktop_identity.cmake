@@ -15,5 +15,7 @@ set(ORVANE_INSTALL_GAMESDIR "games" CACHE STRING "Where the game's executable in
 # The hicolor sizes a desktop looks for, from panel and menu sizes up to a store page.
 set(ORVANE_ICON_SIZES 16 32 48 64 128 256)
 
-# The icon's pixel art in every size it is drawn at; the installed icons are scaled from these.
+# The icon's pixel art in every size it is drawn at. Every size in ORVANE_ICON_SIZES has a drawing
+# of its own, which installs as it is; a size added without one is sampled from the nearest
+# larger drawing.
 file(GLOB ORVANE_ICON_ART CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/icons/128_*.png")

@@ -1,4 +1,5 @@
-// Checks every embedded picture file: BMP layout, exact sizes, 256 colours, backgrounds, icons.
+// Checks every embedded picture file: BMP layout, exact sizes, 256 colours, backgrounds, the
+// finer PNG pictures for high-density screens, icons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef ORVANE_RES_DECODE_PNG
+#include <QImage>
+#include <QString>
+#endif
 
 namespace {
 
@@ -147,48 +153,105 @@ INSTANTIATE_TEST_SUITE_P(Res, BmpFile, testing::ValuesIn(kBitmaps),
                              return "bmp_" + fs::path(info.param.file).stem().string();
                          });
 
-// The resource build embeds every file of the folder, so a stray or misnamed picture would slip
-// in unchecked, and a missing one would only show as a blank sprite.
-TEST(BmpFolder, HoldsExactlyTheListedPictures) {
-    std::set<std::string> expected, found;
-    for (const BmpCase& c : kBitmaps) {
-        if (fs::path(c.file).parent_path() == "bitmaps") expected.insert(c.file);
-    }
-    for (const auto& entry : fs::directory_iterator(ResPath("bitmaps"))) {
-        found.insert("bitmaps/" + entry.path().filename().string());
-    }
-    EXPECT_EQ(found, expected);
-}
-
+// The PNG pictures: each bitmap drawn again at 2x and 3x for high-density screens (opaque true
+// colour, since the board copies them as rectangles like the BMPs), and the icon at every size it
+// is drawn at (with alpha, for the window icon's transparent corners).
 struct PngCase {
-    const char* file;
-    std::uint32_t size;
+    std::string file;
+    int width, height;
+    int colourType;  // 2: RGB, 6: RGBA
+    Rgb background;  // in the corners, for opaque pictures
 };
 
 void PrintTo(const PngCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-class PngIcon : public testing::TestWithParam<PngCase> {};
+constexpr int kScales[] = {2, 3};
 
-TEST_P(PngIcon, IsASquareRgbaImage) {
-    const auto d = ReadFile(ResPath(GetParam().file));
+std::string ScaledName(const BmpCase& c, int scale) {
+    return "bitmaps/" + fs::path(c.file).stem().string() + "@" + std::to_string(scale) + "x.png";
+}
+
+std::vector<PngCase> PngCases() {
+    std::vector<PngCase> cases;
+    for (const BmpCase& c : kBitmaps) {
+        if (fs::path(c.file).parent_path() != "bitmaps") continue;
+        for (int k : kScales) {
+            cases.push_back({ScaledName(c, k), k * c.width, k * c.height, 2, c.background});
+        }
+    }
+    for (int size : {16, 32, 48, 64, 96, 128, 256}) {
+        cases.push_back({"icons/128_" + std::to_string(size) + ".png", size, size, 6, kBlack});
+    }
+    return cases;
+}
+
+class PngFile : public testing::TestWithParam<PngCase> {};
+
+TEST_P(PngFile, HasTheExactSizeAndFormat) {
+    const PngCase& c = GetParam();
+    const auto d = ReadFile(ResPath(c.file));
     const std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     ASSERT_GE(d.size(), 33u) << "missing or truncated";
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), d.begin()));
     EXPECT_EQ(std::string(d.begin() + 12, d.begin() + 16), "IHDR");
-    EXPECT_EQ(Be32(d, 16), GetParam().size) << "width";
-    EXPECT_EQ(Be32(d, 20), GetParam().size) << "height";
+    EXPECT_EQ(Be32(d, 16), static_cast<std::uint32_t>(c.width)) << "width";
+    EXPECT_EQ(Be32(d, 20), static_cast<std::uint32_t>(c.height)) << "height";
     EXPECT_EQ(d[24], 8) << "bit depth";
-    EXPECT_EQ(d[25], 6) << "colour type: RGBA, so the window icon has a transparent background";
+    EXPECT_EQ(d[25], c.colourType) << "colour type";
 }
 
-INSTANTIATE_TEST_SUITE_P(Res, PngIcon,
-                         testing::Values(PngCase{"icons/128_16.png", 16},
-                                         PngCase{"icons/128_32.png", 32},
-                                         PngCase{"icons/128_256.png", 256}),
+#ifdef ORVANE_RES_DECODE_PNG
+// Decoding needs Qt's image reader, so the build without Qt checks the headers alone.
+TEST_P(PngFile, CornersShowTheBackgroundAndNoPixelTakesASignalColour) {
+    const PngCase& c = GetParam();
+    const QImage image = QImage(QString::fromStdString(ResPath(c.file).string()))
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(c.width, c.height)) << "missing or unreadable";
+
+    const int right = c.width - 1, bottom = c.height - 1;
+    for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}) {
+        const QRgb p = image.pixel(x, y);
+        if (c.colourType == 6) {
+            EXPECT_EQ(qAlpha(p), 0) << "corner (" << x << ", " << y << ") is not transparent";
+        } else {
+            EXPECT_EQ((Rgb{qRed(p), qGreen(p), qBlue(p)}), c.background)
+                << "corner (" << x << ", " << y << ")";
+        }
+    }
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            const Rgb rgb{qRed(p), qGreen(p), qBlue(p)};
+            ASSERT_TRUE(qAlpha(p) == 0 ||
+                        std::count(kSignalColours.begin(), kSignalColours.end(), rgb) == 0)
+                << rgb << " at (" << x << ", " << y << ")";
+        }
+    }
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Res, PngFile, testing::ValuesIn(PngCases()),
                          [](const testing::TestParamInfo<PngCase>& info) {
-                             return "png_" + std::to_string(info.param.size);
+                             std::string name = "png_" + fs::path(info.param.file).stem().string();
+                             std::replace(name.begin(), name.end(), '@', '_');
+                             return name;
                          });
+
+// The resource build embeds every file of the folder, so a stray or misnamed picture would slip
+// in unchecked, and a missing one would only show as a blank sprite.
+TEST(BitmapFolder, HoldsExactlyTheListedPictures) {
+    std::set<std::string> expected, found;
+    for (const BmpCase& c : kBitmaps) {
+        if (fs::path(c.file).parent_path() != "bitmaps") continue;
+        expected.insert(c.file);
+        for (int k : kScales) expected.insert(ScaledName(c, k));
+    }
+    for (const auto& entry : fs::directory_iterator(ResPath("bitmaps"))) {
+        found.insert("bitmaps/" + entry.path().filename().string());
+    }
+    EXPECT_EQ(found, expected);
+}
 
 }  // namespace

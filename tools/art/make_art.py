@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
 # Draws the game's pixel art (sprites, About banner, icon) and writes the files the program embeds.
-"""Usage: python3 tools/art/make_art.py [--out DIR] [--preview DIR]
+"""Usage: python3 tools/art/make_art.py [--out DIR] [--preview DIR] [--jobs N]
 
-Writes res/bitmaps/<id>.bmp and res/icons/128_*.{bmp,png}; with --out, DIR/bitmaps/<id>.bmp and
-DIR/icons/128_*.{bmp,png} instead (the tests compare those with the committed files). With
---preview, also writes enlarged previews of every picture (read back from the written files) and
-composites on black into DIR.
+Writes into res/ (with --out, into DIR instead; the tests compare that with the committed files):
+  bitmaps/<id>.bmp                 every sprite and the About banner, 8-bit, 256 colours
+  bitmaps/<id>@2x.png, <id>@3x.png the same pictures drawn for screens of 2 and 3 device pixels to
+                                   the pixel, opaque true colour
+  icons/128_16.{bmp,png}, 128_32.{bmp,png}, 128_{48,64,96,128,256}.png   the icon, drawn by size
+With --preview, also writes enlarged previews of every picture (read back from the written files),
+side-by-side comparisons of each bitmap at its three scales, and sheets of the sprites on black
+into DIR. The pictures are drawn in parallel, one worker per processor unless --jobs says.
 
 Pure standard library on purpose: the committed files are the source the build embeds, and the
 generator only has to run on a developer's machine when the art changes.
 
-Every picture is drawn with supersampling (each pixel averages SS x SS samples), lit by one light
-from the upper left, then reduced to at most 256 colours with the background kept exact.
+Every picture is drawn with supersampling (each device pixel averages SS x SS samples), lit by one
+light from the upper left; the 1x pictures are then reduced to at most 256 colours with the
+background kept exact.
 """
 
 import argparse
+import concurrent.futures
 import math
 import os
 import struct
@@ -22,8 +28,6 @@ import sys
 import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BITMAPS = os.path.join(ROOT, "res", "bitmaps")
-ICONS = os.path.join(ROOT, "res", "icons")
 
 # The board marks the selected ship in pure yellow and frames the zones in this orange. Keeping
 # both exact values out of the art means those marks always stand out, on screen and in pixel
@@ -245,11 +249,16 @@ def regular(n, cx, cy, r, angle=-90.0):
 
 
 class Canvas:
-    """Premultiplied RGBA samples, SS x SS per pixel. bg None means a transparent canvas."""
+    """Premultiplied RGBA samples. bg None means a transparent canvas.
 
-    def __init__(self, w, h, bg=None):
-        self.w, self.h, self.bg = w, h, bg
-        self.sw, self.sh = w * SS, h * SS
+    Shapes are placed in logical pixels (the 1x picture's); the canvas holds k x k device pixels
+    for each of them and SS x SS samples for each device pixel, so the same drawing comes out at
+    2x or 3x with the same design, only finer."""
+
+    def __init__(self, w, h, bg=None, k=1):
+        self.w, self.h, self.bg, self.k = w, h, bg, k
+        self.n = SS * k                       # samples along one logical pixel
+        self.sw, self.sh = w * self.n, h * self.n
         n = self.sw * self.sh
         base = bg or (0, 0, 0)
         alpha = 1.0 if bg is not None else 0.0
@@ -258,18 +267,25 @@ class Canvas:
         self.b = [float(base[2])] * n
         self.a = [alpha] * n
 
+    @property
+    def fine(self):
+        """Whether detail finer than a logical pixel can show: drawn at 2x and 3x only, so the
+        1x picture stays as it has always been."""
+        return self.k >= 2
+
     def samples(self, box, pad=0.0):
-        """Sample indices and centres (pixel units) within a box."""
+        """Sample indices and centres (logical pixel units) within a box."""
         x0, y0, x1, y1 = box
-        i0 = max(0, int(math.floor((x0 - pad) * SS)))
-        i1 = min(self.sw, int(math.ceil((x1 + pad) * SS)) + 1)
-        j0 = max(0, int(math.floor((y0 - pad) * SS)))
-        j1 = min(self.sh, int(math.ceil((y1 + pad) * SS)) + 1)
+        n = self.n
+        i0 = max(0, int(math.floor((x0 - pad) * n)))
+        i1 = min(self.sw, int(math.ceil((x1 + pad) * n)) + 1)
+        j0 = max(0, int(math.floor((y0 - pad) * n)))
+        j1 = min(self.sh, int(math.ceil((y1 + pad) * n)) + 1)
         for j in range(j0, j1):
-            y = (j + 0.5) / SS
+            y = (j + 0.5) / n
             row = j * self.sw
             for i in range(i0, i1):
-                yield row + i, (i + 0.5) / SS, y
+                yield row + i, (i + 0.5) / n, y
 
     def paint(self, shape, colour, alpha=1.0):
         """Covers the shape with colour(x, y, shape), the usual 'over' blend; alpha may be a
@@ -312,11 +328,12 @@ class Canvas:
                 self.a[k] = min(1.0, self.a[k] + f)
 
     def resolve(self):
-        """Averages the samples: a list of (r, g, b, a) per pixel, colour not premultiplied."""
+        """Averages the samples: a list of (r, g, b, a) per device pixel, colour not
+        premultiplied."""
         out = []
         n = SS * SS
-        for py in range(self.h):
-            for px in range(self.w):
+        for py in range(self.h * self.k):
+            for px in range(self.w * self.k):
                 r = g = b = a = 0.0
                 for j in range(py * SS, py * SS + SS):
                     row = j * self.sw
@@ -432,28 +449,52 @@ def read_bmp(path):
     return w, h, pixels
 
 
-def png_bytes(w, h, rgba):
-    """A truecolour-with-alpha PNG."""
-    raw = b"".join(b"\0" + bytes(v for p in rgba[y * w:(y + 1) * w] for v in p) for y in range(h))
+def png_bytes(w, h, pixels, alpha=True):
+    """An 8-bit PNG of (r, g, b, a) pixels, or of (r, g, b) ones as opaque true colour."""
+    raw = b"".join(b"\0" + bytes(v for p in pixels[y * w:(y + 1) * w] for v in p)
+                   for y in range(h))
 
     def chunk(kind, body):
         return (struct.pack(">I", len(body)) + kind + body
                 + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    header = struct.pack(">IIBBBBB", w, h, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+def read_png(path):
+    """Width, height and RGB pixels (top row first) of one of our own PNGs (no row filters)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat, w, h, kind = 8, b"", 0, 0, 0
+    while at < len(data):
+        length, tag = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if tag == b"IHDR":
+            w, h, _, kind = struct.unpack_from(">IIBB", body)
+        elif tag == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    step = 4 if kind == 6 else 3
+    stride = 1 + w * step
+    pixels = []
+    for y in range(h):
+        row = raw[y * stride + 1:(y + 1) * stride]
+        pixels += [tuple(row[x * step:x * step + 3]) for x in range(w)]
+    return w, h, pixels
 
 
-def save_bitmap(path, canvas):
+def bitmap_files(canvas):
+    """The picture's files: the 8-bit BMP at 1x, a true-colour PNG at 2x and 3x (no colour
+    reduction: the finer pictures are only ever shown on screens with colour to spare)."""
     bg = canvas.bg or (0, 0, 0)
-    palette, indices = indexed(opaque(canvas.resolve(), bg), bg)
-    write(path, bmp_bytes(canvas.w, canvas.h, palette, indices))
+    pixels = opaque(canvas.resolve(), bg)
+    if canvas.k == 1:
+        palette, indices = indexed(pixels, bg)
+        return bmp_bytes(canvas.w, canvas.h, palette, indices)
+    return png_bytes(canvas.w * canvas.k, canvas.h * canvas.k, pixels, alpha=False)
 
 
 # --- shared parts -------------------------------------------------------------------------------
@@ -491,9 +532,9 @@ def engine(c, x, y, radius, colour, strength=1.0):
 DESTROYER_HULL = [(-26, -4.1), (-18, -5.1), (13, -5.1), (28.6, 0), (14, 5), (-24, 5), (-26, 3.4)]
 
 
-def blue_destroyer():
+def blue_destroyer(k=1):
     """129: long teal hull, raised dome on top, red markings along the side."""
-    c = Canvas(60, 21, BLACK)
+    c = Canvas(60, 21, BLACK, k)
     for y in (11.6, 15.8):
         c.glow(2.6, y, 2.8, CYAN_GLOW, 1.0)
     c.solid(Ellipse(27.0, 9.6, 10.0, 6.8), TEAL_DARK)              # the dome, behind the deck
@@ -505,9 +546,9 @@ def blue_destroyer():
     return c
 
 
-def blue_shuttle():
+def blue_shuttle(k=1):
     """130: oval teal hull with a long spike pointing to the right."""
-    c = Canvas(36, 17, (16, 24, 33))
+    c = Canvas(36, 17, (16, 24, 33), k)
     engine(c, 2.6, 8.6, 2.8, CYAN_GLOW, 0.9)
     c.solid(Polygon([(18, 6.4), (35.4, 8.6), (18, 10.8)], bevel=1.2), TEAL_DARK)
     c.solid(Ellipse(13.0, 8.5, 10.6, 6.1), TEAL)
@@ -517,9 +558,9 @@ def blue_shuttle():
     return c
 
 
-def blue_light_fighter():
+def blue_light_fighter(k=1):
     """131: teal saucer with a bright light at its left end."""
-    c = Canvas(36, 20, (16, 41, 49))
+    c = Canvas(36, 20, (16, 41, 49), k)
     c.solid(Ellipse(20.5, 11.6, 14.2, 5.0, bulge=0.8), TEAL)
     c.fill(Clip(Minus(Ellipse(20.5, 11.6, 14.2, 5.0), Ellipse(20.5, 11.0, 14.2, 4.2)), y0=11.6),
            (18, 92, 100))                                          # rim in shadow
@@ -529,9 +570,9 @@ def blue_light_fighter():
     return c
 
 
-def blue_fighter():
+def blue_fighter(k=1):
     """132: teal wedge with a glowing cockpit towards the right."""
-    c = Canvas(36, 17, (8, 24, 33))
+    c = Canvas(36, 17, (8, 24, 33), k)
     engine(c, 5.0, 8.5, 3.0, CYAN_GLOW, 0.9)
     c.solid(Polygon([(2.4, 2.2), (34.6, 8.5), (2.4, 14.8), (7.0, 8.5)], bevel=3.2, slope=1.5), TEAL)
     c.solid(Polygon([(10, 7.4), (20, 8.5), (10, 9.6)], bevel=0.8), TEAL_DARK)   # spine
@@ -540,9 +581,9 @@ def blue_fighter():
     return c
 
 
-def blue_bomber():
+def blue_bomber(k=1):
     """133: slanted teal hull with a glowing spot and orange-brown gear underneath."""
-    c = Canvas(36, 27, (8, 8, 8))
+    c = Canvas(36, 27, (8, 8, 8), k)
     for x0, y0, x1, y1 in [(11.0, 17.0, 9.6, 23.4), (23.0, 12.5, 24.6, 19.6)]:   # landing gear
         c.solid(Capsule(x0, y0, x1, y1, 1.0), BROWN)
         c.solid(Ellipse(x1, y1 + 0.6, 2.6, 1.2), BROWN)
@@ -556,9 +597,9 @@ def blue_bomber():
     return c
 
 
-def red_bomber():
+def red_bomber(k=1):
     """140: slanted dark-green hull with three red engine lights along its lower edge."""
-    c = Canvas(32, 18, BLACK)
+    c = Canvas(32, 18, BLACK, k)
     c.solid(Polygon([(21, 6.4), (25.4, 1.6), (28.6, 1.8), (27.6, 8.0)], bevel=1.2), GREEN_DARK)
     c.solid(Polygon([(1.2, 5.0), (8, 3.4), (22, 5.6), (30.6, 9.2), (25, 14.2), (6.6, 10.8)],
                     bevel=2.6), GREEN)
@@ -570,11 +611,11 @@ def red_bomber():
     return c
 
 
-def red_destroyer():
+def red_destroyer(k=1):
     """141: long dark-green elliptical hull with a small blue mark at the upper right.
 
     The painter never shows the bottom row, so the hull stays clear of it."""
-    c = Canvas(60, 26, BLACK)
+    c = Canvas(60, 26, BLACK, k)
     for y in (10.0, 14.8):                                         # engines at the stern
         c.glow(3.4, y, 3.0, RED_GLOW, 1.1)
     c.solid(Ellipse(31.0, 12.4, 27.4, 9.4, bulge=0.9), GREEN)
@@ -586,9 +627,9 @@ def red_destroyer():
     return c
 
 
-def red_boarding_craft():
+def red_boarding_craft(k=1):
     """142: grey cylinder lying at a slant, its lower-left end glowing blue."""
-    c = Canvas(32, 21, BLACK)
+    c = Canvas(32, 21, BLACK, k)
     x0, y0, x1, y1 = 7.6, 14.6, 25.0, 6.0
     body = Capsule(x0, y0, x1, y1, 4.6)
     c.solid(body, GREY)
@@ -602,9 +643,9 @@ def red_boarding_craft():
     return c
 
 
-def grey_saucer(h, dome, glowing):
+def grey_saucer(h, dome, glowing, k):
     """143 and 144: a flat grey saucer with a dome, glowing or dark."""
-    c = Canvas(32, h, BLACK)
+    c = Canvas(32, h, BLACK, k)
     cy = h - 4.4
     if glowing:
         c.glow(16.0, cy - 2.6, 6.0, BLUE_GLOW, 0.8)
@@ -617,20 +658,20 @@ def grey_saucer(h, dome, glowing):
     return c
 
 
-def red_fighter():
+def red_fighter(k=1):
     """143: flat grey saucer with a glowing blue dome."""
     return grey_saucer(12, Material((90, 160, 255), shadow=(30, 60, 170), shine=(255, 255, 255),
-                                    gloss=20, glint=0.8, ambient=0.6), True)
+                                    gloss=20, glint=0.8, ambient=0.6), True, k)
 
 
-def red_light_fighter():
+def red_light_fighter(k=1):
     """144: flat grey saucer with a dark blue dome."""
-    return grey_saucer(13, NAVY_DOME, False)
+    return grey_saucer(13, NAVY_DOME, False, k)
 
 
-def sphere(bg, base):
+def sphere(bg, base, k):
     """147 and 148: the repair stations."""
-    c = Canvas(24, 20, bg)
+    c = Canvas(24, 20, bg, k)
     m = Material(base, shine=(255, 255, 255), gloss=24, glint=0.8)
     c.solid(Ellipse(12.0, 10.0, 8.6, 8.6), m)
     band = Minus(Ellipse(12.0, 10.0, 8.6, 8.6), Ellipse(12.0, 10.0, 8.6, 1.8))
@@ -638,9 +679,9 @@ def sphere(bg, base):
     return c
 
 
-def ring(bg, base):
+def ring(bg, base, k):
     """149 and 150: the bases, pentagonal rings."""
-    c = Canvas(20, 20, bg)
+    c = Canvas(20, 20, bg, k)
     m = Material(base, shine=(255, 255, 255), gloss=16, glint=0.7)
     outer = Polygon(regular(5, 10.0, 10.6, 9.4), bevel=1.8, slope=1.6)
     inner = Polygon(regular(5, 10.0, 10.6, 4.8), bevel=1.8, slope=1.6)
@@ -674,10 +715,10 @@ SPRITES = {
     142: red_boarding_craft,
     143: red_fighter,
     144: red_light_fighter,
-    147: lambda: sphere((5, 5, 5), (48, 110, 235)),
-    148: lambda: sphere((3, 3, 3), (220, 44, 40)),
-    149: lambda: ring((5, 5, 5), (214, 44, 40)),
-    150: lambda: ring(BLACK, (52, 116, 240)),
+    147: lambda k=1: sphere((5, 5, 5), (48, 110, 235), k),
+    148: lambda k=1: sphere((3, 3, 3), (220, 44, 40), k),
+    149: lambda k=1: ring((5, 5, 5), (214, 44, 40), k),
+    150: lambda k=1: ring(BLACK, (52, 116, 240), k),
 }
 
 
@@ -756,10 +797,10 @@ def debris(c, rnd, cx, cy, size, count):
         c.solid(Polygon(shard, bevel=0.6), GREY_DARK)
 
 
-def banner():
+def banner(k=1):
     """145: teal ships at the upper left fire red and orange beams at grey ships bursting into
     flame at the right, on black with a few stars."""
-    c = Canvas(200, 100, BLACK)
+    c = Canvas(200, 100, BLACK, k)
     rnd = Random(145)
     for i in range(52):
         x, y = rnd.between(2, 198), rnd.between(2, 98)
@@ -841,16 +882,73 @@ def icon(size):
     return c
 
 
-def save_icon(size, bmp=True):
+def icon_files(size, bmp):
+    """The icon's RGBA PNG at one size, and the 8-bit BMP on black if asked for."""
     pixels = icon(size).resolve()
     rgba = []
     for r, g, b, a in pixels:
         c = avoid_signal((clamp8(r), clamp8(g), clamp8(b)))
         rgba.append(c + (clamp8(a * 255),))
-    write(os.path.join(ICONS, "128_%d.png" % size), png_bytes(size, size, rgba))
+    files = {"icons/128_%d.png" % size: png_bytes(size, size, rgba)}
     if bmp:
         palette, indices = indexed(opaque(pixels, BLACK), BLACK)
-        write(os.path.join(ICONS, "128_%d.bmp" % size), bmp_bytes(size, size, palette, indices))
+        files["icons/128_%d.bmp" % size] = bmp_bytes(size, size, palette, indices)
+    return files
+
+
+# --- the files ----------------------------------------------------------------------------------
+
+PICTURES = dict(SPRITES)
+PICTURES[145] = banner
+
+SCALES = (1, 2, 3)
+
+# The icon's drawn sizes: 16 and 32 also as BMPs (the 1x window icon); 48 to 128 cover the window
+# icon at 2x and 3x and the desktop's sizes, so that none of them is sampled from another.
+ICON_SIZES = {16: True, 32: True, 48: False, 64: False, 96: False, 128: False, 256: False}
+
+
+def bitmap_name(number, k):
+    return "bitmaps/%d.bmp" % number if k == 1 else "bitmaps/%d@%dx.png" % (number, k)
+
+
+def draw_bitmap(number, k):
+    return {bitmap_name(number, k): bitmap_files(PICTURES[number](k))}
+
+
+def draw_icon(size):
+    return icon_files(size, ICON_SIZES[size])
+
+
+def jobs():
+    """Every drawing as (cost, function, argument), the costliest first so that no long one is
+    left to start last."""
+    out = []
+    for number in PICTURES:
+        area = 200 * 100 if number == 145 else 36 * 20          # the banner, or about a sprite
+        for k in SCALES:
+            out.append((area * k * k, draw_bitmap, (number, k)))
+    for size in ICON_SIZES:
+        out.append((4 * size * size, draw_icon, (size,)))   # the icon's disc is costly to shade
+    out.sort(key=lambda job: -job[0])
+    return out
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def draw_all(out, workers=None):
+    """Draws every picture, in parallel, and writes the files under out (bitmaps/, icons/).
+    Each drawing is a pure function of its arguments, so the files do not depend on the order in
+    which the workers finish."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
+        running = [pool.submit(function, *args) for _, function, args in jobs()]
+        for future in running:
+            for name, data in future.result().items():
+                write(os.path.join(out, name), data)
 
 
 # --- previews -----------------------------------------------------------------------------------
@@ -865,49 +963,70 @@ def enlarged(w, h, pixels, k):
     return out
 
 
-def preview(folder):
-    """Every picture enlarged 8x, and all sprites on black at 1:1 and 4x."""
+def sheet(pictures, k, gap=10):
+    """The sprites side by side on black, each in its own files at scale k."""
+    sheet_w, sheet_h = 420 * k, 80 * k
+    out = [(0, 0, 0)] * (sheet_w * sheet_h)
+    x, y, line = gap * k, gap * k, 0
+    for w, h, pixels in pictures:
+        if x + w > sheet_w:
+            x, y, line = gap * k, y + line + gap * k, 0
+        for j in range(h):
+            out[(y + j) * sheet_w + x:(y + j) * sheet_w + x + w] = pixels[j * w:(j + 1) * w]
+        x, line = x + w + gap * k, max(line, h)
+    return sheet_w, sheet_h, out
+
+
+def preview(folder, res):
+    """Read back from the written files: every picture enlarged 8x; each bitmap at 1x, 2x and 3x
+    side by side, all enlarged to the same size (6x its logical size), to compare the finer
+    drawings with the picture they refine; and the sprites on black at 1x, 2x, 3x and (the 1x
+    ones) enlarged 4x."""
     os.makedirs(folder, exist_ok=True)
-    files = [os.path.join(BITMAPS, "%d.bmp" % i) for i in sorted(SPRITES) + [145]]
-    files += [os.path.join(ICONS, "128_%d.bmp" % s) for s in (32, 16)]
-    sheet_w, sheet_h, gap = 420, 80, 10
-    sheet = [(0, 0, 0)] * (sheet_w * sheet_h)
-    x, y, line = gap, gap, 0
-    for path in files:
+    numbers = sorted(SPRITES) + [145]
+    for path in ([os.path.join(res, bitmap_name(n, 1)) for n in numbers]
+                 + [os.path.join(res, "icons", "128_%d.bmp" % s) for s in (32, 16)]):
         w, h, pixels = read_bmp(path)
         name = os.path.splitext(os.path.basename(path))[0]
-        big = png_bytes(w * 8, h * 8, enlarged(w, h, pixels, 8))
-        write(os.path.join(folder, name + ".png"), big)
-        if name in ("145",) or name.startswith("128"):
-            continue
-        if x + w > sheet_w:
-            x, y, line = gap, y + line + gap, 0
-        for j in range(h):
-            sheet[(y + j) * sheet_w + x:(y + j) * sheet_w + x + w] = pixels[j * w:(j + 1) * w]
-        x, line = x + w + gap, max(line, h)
-    opaque_sheet = [p + (255,) for p in sheet]
-    write(os.path.join(folder, "sheet_1x.png"), png_bytes(sheet_w, sheet_h, opaque_sheet))
-    write(os.path.join(folder, "sheet_4x.png"),
-          png_bytes(sheet_w * 4, sheet_h * 4, enlarged(sheet_w, sheet_h, sheet, 4)))
+        write(os.path.join(folder, name + ".png"),
+              png_bytes(w * 8, h * 8, enlarged(w, h, pixels, 8)))
+    for n in numbers:
+        scaled = [read_bmp(os.path.join(res, bitmap_name(n, 1)))]
+        scaled += [read_png(os.path.join(res, bitmap_name(n, k))) for k in SCALES[1:]]
+        w, h = scaled[0][0], scaled[0][1]
+        gap = 12
+        big_w, big_h = (w * 6 + gap) * len(SCALES) - gap, h * 6
+        out = [(40, 40, 40)] * (big_w * big_h)
+        for column, (sw, sh, pixels) in enumerate(scaled):
+            f = 6 * w // sw
+            x0 = column * (w * 6 + gap)
+            for y in range(big_h):
+                src = pixels[(y // f) * sw:(y // f + 1) * sw]
+                out[y * big_w + x0:y * big_w + x0 + w * 6] = [p for p in src for _ in range(f)]
+        write(os.path.join(folder, "%d_compare.png" % n),
+              png_bytes(big_w, big_h, out, alpha=False))
+    sprites = sorted(SPRITES)
+    for k in SCALES:
+        pictures = [read_bmp(os.path.join(res, bitmap_name(n, k))) if k == 1 else
+                    read_png(os.path.join(res, bitmap_name(n, k))) for n in sprites]
+        w, h, pixels = sheet(pictures, k)
+        write(os.path.join(folder, "sheet_%dx.png" % k), png_bytes(w, h, pixels, alpha=False))
+        if k == 1:
+            write(os.path.join(folder, "sheet_4x.png"),
+                  png_bytes(w * 4, h * 4, enlarged(w, h, pixels, 4)))
 
 
 def main(argv):
-    global BITMAPS, ICONS
     parser = argparse.ArgumentParser(prog="make_art.py")
     parser.add_argument("--out", metavar="DIR", help="write bitmaps/ and icons/ here, not in res/")
     parser.add_argument("--preview", metavar="DIR", help="also write enlarged previews here")
+    parser.add_argument("--jobs", metavar="N", type=int,
+                        help="pictures drawn at once (default: one per processor)")
     args = parser.parse_args(argv[1:])
-    if args.out:
-        BITMAPS = os.path.join(args.out, "bitmaps")
-        ICONS = os.path.join(args.out, "icons")
-    for number, draw in SPRITES.items():
-        save_bitmap(os.path.join(BITMAPS, "%d.bmp" % number), draw())
-    save_bitmap(os.path.join(BITMAPS, "145.bmp"), banner())
-    save_icon(32)
-    save_icon(16)
-    save_icon(256, bmp=False)
+    out = args.out or os.path.join(ROOT, "res")
+    draw_all(out, args.jobs)
     if args.preview:
-        preview(args.preview)
+        preview(args.preview, out)
 
 
 if __name__ == "__main__":
