@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -413,6 +414,34 @@ TEST(ProgramIcon, HoldsItsTwoPicturesAndSamplesOtherSizes) {
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) foreign += !artColours.count(shown.pixel(x, y));
     EXPECT_EQ(foreign, 0) << "the 22 px picture was smoothed";
+}
+
+// On a denser screen the icon is drawn from its drawing at that many device pixels, not from its
+// own size magnified; it still offers only its own two sizes.
+TEST(ProgramIcon, DenserScreensGetTheIconDrawnAtTheirSize) {
+    const HICON icon = LoadIcon(IDR_MAINFRAME);
+    ASSERT_NE(icon, nullptr);
+    const struct {
+        int size;
+        int ratio;
+        int drawn;
+    } cases[] = {{32, 2, 64}, {32, 3, 96}, {16, 2, 32}, {16, 3, 48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " px at " << c.ratio << "x");
+        const QImage art =
+            ReadResourceImage(QStringLiteral(":/res/icons/128_%1.png").arg(c.drawn), "png")
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(art.size(), QSize(c.drawn, c.drawn));
+        QImage shown(art.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(c.ratio);
+        shown.fill(Qt::transparent);
+        {
+            QPainter p(&shown);
+            icon->paint(&p, QRect(0, 0, c.size, c.size));
+        }
+        shown.setDevicePixelRatio(1);
+        EXPECT_EQ(shown, art);
+    }
 }
 
 // Where the desktop draws no title bar (Wayland without server-side frames), the layer draws its
