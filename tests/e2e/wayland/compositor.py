@@ -51,8 +51,9 @@ _REQUEST = re.compile(r"client (0x[0-9a-f]+) rq ([a-z_]+)@(\d+)\.([a-z_]+)\((.*)
 
 
 class Compositor:
-    def __init__(self, backend="headless", width=1280, height=900):
-        self.backend, self.width, self.height = backend, width, height
+    def __init__(self, backend="headless", width=1280, height=900, scale=1):
+        # The screen's size in logical pixels; its pictures have `scale` device pixels to each.
+        self.backend, self.width, self.height, self.scale = backend, width, height, scale
         self.processes = Processes()
         self.dir = None
 
@@ -75,6 +76,7 @@ class Compositor:
         self.env = dict(base, WAYLAND_DISPLAY=self.socket)
         args = [weston, "--use-pixman", "--debug", "--idle-time=0", "--no-config",
                 f"--socket={self.socket}", f"--width={self.width}", f"--height={self.height}",
+                f"--scale={self.scale}",
                 f"--log={os.path.join(self.dir, 'weston.log')}"]
         server_env = dict(base)
         if self.backend == "x11":
@@ -196,7 +198,7 @@ class Compositor:
                        capture_output=True, timeout=10)
         (png,) = os.listdir(self.shots)
         return rgb_image(["convert", os.path.join(self.shots, png), "-depth", "8", "rgb:-"],
-                         self.width, self.height)
+                         self.width * self.scale, self.height * self.scale)
 
     # --- input (X11 back end) ---
 

@@ -5,9 +5,11 @@ CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 """
 
 import contextlib
+import os
 
 from compositor import Compositor, Game, wait_for
 from harness import desktop_id
+from pictures import read_png
 
 # The board fills the bottom of the main window's own area, under the menu bar.
 BOARD_W, BOARD_H = 800, 600
@@ -24,6 +26,16 @@ def board_pixel(image, view, x, y):
     return image.pixel(ox + x, oy + y)
 
 
+class Scaled:
+    """A screen of `scale` device pixels to the logical pixel, read at logical points."""
+
+    def __init__(self, image, scale):
+        self.image, self.scale = image, scale
+
+    def pixel(self, x, y):
+        return self.image.pixel(x * self.scale, y * self.scale)
+
+
 def start_position_shown(image, view):
     """The start position: the black field, both bases in their orange frames, and Hammer's
     yellow movement square (Blue to move)."""
@@ -33,16 +45,17 @@ def start_position_shown(image, view):
 
 
 @contextlib.contextmanager
-def game_shown(backend):
-    """The game started on weston (its "headless" or "x11" back end), its main window named by the
-    desktop id and showing the start position: (compositor, game, main window's view, the screen).
-    At the end the game is stopped, and must have written nothing to its error output."""
-    with Compositor(backend) as desktop:
+def game_shown(backend, scale=1):
+    """The game started on weston (its "headless" or "x11" back end, its screen at `scale`), its
+    main window named by the desktop id and showing the start position: (compositor, game, main
+    window's view, the screen). At the end the game is stopped, and must have written nothing to
+    its error output."""
+    with Compositor(backend, scale=scale) as desktop:
         game = Game(desktop)
         view = game.window("Orvane")
         assert view.app_id == desktop_id(), \
             f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
-        image = wait_for(lambda: (lambda i: start_position_shown(i, view) and i)(
+        image = wait_for(lambda: (lambda i: start_position_shown(Scaled(i, scale), view) and i)(
             desktop.screenshot()), "the start position on the screen")
         yield desktop, game, view, image
         game.stop()
@@ -124,3 +137,17 @@ def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
         assert game.exited() == 0
         assert "set_maximized" not in desktop.toplevel("Orvane").requests
 
+
+
+def test_a_scale_2_screen_shows_the_art_drawn_for_it():
+    # Hammer's copy at the start, (32, 7) on the board: its 25 rows above its name hold the art
+    # drawn for 2x, device pixel for device pixel, on a screen weston scales by 2.
+    art = read_png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "res", "bitmaps", "133@2x.png"))
+    with game_shown("headless", scale=2) as (desktop, game, view, image):
+        ox, oy = board_origin(view)
+        left, top = 2 * (ox + 32), 2 * (oy + 7)
+        wrong = [(x, y) for y in range(2 * 25) for x in range(2 * 36)
+                 if image.pixel(left + x, top + y) != art.pixel(x, y)]
+        assert not wrong, (f"{len(wrong)} pixels differ from 133@2x.png, the first at {wrong[0]}: "
+                           f"{image.pixel(left + wrong[0][0], top + wrong[0][1])}")
