@@ -67,6 +67,9 @@ void CBattleDlg::BuildSpriteSet() {
         m_redList.EnableWindow(FALSE);
 
         const auto load = [&](CDC& surface, UINT picture) {
+            // The picture comes with the art drawn for denser screens, ready for the screens
+            // present, so a copy on any of them fills the same rectangle from the art its
+            // pixel ratio needs.
             bitmap.LoadBitmap(picture);
             surface.CreateCompatibleDC(&dc);
             surface.SelectObject(&bitmap);
