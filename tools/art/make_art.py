@@ -302,6 +302,17 @@ def place(points, cx, cy, size=1.0, angle=0.0):
     return [(cx + size * (x * c - y * s), cy + size * (x * s + y * c)) for x, y in points]
 
 
+def around(cx, cy, rx, ry, degrees, angle=0.0):
+    """Points on an ellipse (rotated by angle) at the given angles: lights round a rim."""
+    a = math.radians(angle)
+    c, s = math.cos(a), math.sin(a)
+    out = []
+    for d in degrees:
+        u, v = rx * math.cos(math.radians(d)), ry * math.sin(math.radians(d))
+        out.append((cx + u * c - v * s, cy + u * s + v * c))
+    return out
+
+
 def regular(n, cx, cy, r, angle=-90.0):
     return [(cx + r * math.cos(math.radians(angle + 360.0 * i / n)),
              cy + r * math.sin(math.radians(angle + 360.0 * i / n))) for i in range(n)]
@@ -621,7 +632,7 @@ def windows(c, points, colour=(255, 226, 160), w=0.7, h=0.45):
                         (x - w / 2, y + h / 2)]), colour)
 
 
-def glass(c, shape, cx, cy, rx, ry, rim=(0.45, 0.45), strength=0.75):
+def glass(c, shape, cx, cy, rx, ry, rim=(0.45, 0.45), strength=0.75, rim_light=0.4):
     """Glass and domes: a soft specular highlight around (cx, cy), and a thin rim of light along
     the edge that faces the light, from the shape less itself moved by rim."""
     e = Ellipse(cx, cy, rx, ry)
@@ -631,7 +642,7 @@ def glass(c, shape, cx, cy, rx, ry, rim=(0.45, 0.45), strength=0.75):
         return strength * max(0.0, 1.0 - u * u - v * v) ** 2
 
     c.paint(Both(e, shape), flat_colour((255, 255, 255)), soft)
-    c.fill(Minus(shape, Shifted(shape, rim[0], rim[1])), (235, 250, 255), 0.4)
+    c.fill(Minus(shape, Shifted(shape, rim[0], rim[1])), (235, 250, 255), rim_light)
 
 
 def hot_engine(c, x, y, r, colour, toward=(-1.0, 0.0), plume=0.0):
@@ -714,9 +725,7 @@ def blue_light_fighter(k=1):
     if c.fine:
         curved_seam(c, Ellipse(21.0, 10.8, 10.4, 2.9), saucer)    # the deck ring
         curved_seam(c, Ellipse(20.5, 11.0, 14.2, 4.2), saucer, y0=11.6, depth=0.3)
-        windows(c, [(20.5 + 14.2 * math.cos(math.radians(a)),
-                     11.4 + 4.5 * math.sin(math.radians(a))) for a in range(45, 136, 18)],
-                colour=(190, 245, 255))
+        windows(c, around(20.5, 11.4, 14.2, 4.5, range(45, 136, 18)), colour=(190, 245, 255))
     dome = Clip(Ellipse(21.5, 10.2, 6.2, 4.8), y1=10.6)
     c.solid(dome, TEAL_GLASS)
     if c.fine:
@@ -767,7 +776,7 @@ def blue_bomber(k=1):
     if c.fine:
         for t in (-2.6, 2.2):                                      # its bands
             x, y = 18.6 + 0.94 * t, 17.4 - 0.342 * t
-            seam(c, x - 0.7, y - 1.9, x + 0.7, y + 1.9, pod, 0.26, 0.5)
+            seam(c, x - 0.7, y - 1.9, x + 0.7, y + 1.9, pod, 0.32, 0.6)
     hull = Polygon([(3.4, 15.0), (12, 9.6), (30, 3.4), (34.4, 4.4), (28, 12.6), (6.4, 19.6)],
                    bevel=3.0)
     c.solid(hull, TEAL)
@@ -832,8 +841,7 @@ def red_destroyer(k=1):
     c.fill(Clip(Minus(Ellipse(31.0, 12.4, 25.0, 4.4), Ellipse(31.0, 12.0, 25.0, 3.6)), y0=12.4),
            (22, 52, 30))                                           # a seam along the side
     if c.fine:
-        rivets(c, [(31.0 + 25.0 * math.cos(math.radians(a)), 12.0 + 3.2 * math.sin(math.radians(a)))
-                   for a in range(25, 160, 10)], hull, 0.4)
+        rivets(c, around(31.0, 12.0, 25.0, 3.2, range(25, 160, 10)), hull, 0.4)
         windows(c, [(x, 8.9) for x in (24.5, 27.5, 30.5, 33.5, 36.5, 39.5)],
                 colour=(230, 240, 200))
     c.fill(Ellipse(48.0, 7.4, 2.4, 1.3), (70, 130, 255))           # the blue mark
@@ -888,8 +896,7 @@ def grey_saucer(h, dome, glowing, k):
            (54, 58, 68))
     if c.fine:
         curved_seam(c, Ellipse(16.0, cy - 0.5, 9.6, 1.7), saucer, 0.26, 0.4)
-        rim = [(16.0 + 14.0 * math.cos(math.radians(a)), cy + 0.1 + 2.3 * math.sin(math.radians(a)))
-               for a in range(30, 151, 20)]
+        rim = around(16.0, cy + 0.1, 14.0, 2.3, range(30, 151, 20))
         if glowing:
             windows(c, rim, colour=(170, 215, 255), w=0.6, h=0.4)
         else:
@@ -925,9 +932,9 @@ def sphere(bg, base, k):
     if c.fine:
         for dy in (0.0, 1.1):                                      # the band's edges
             curved_seam(c, Ellipse(12.0, 10.0 + dy, 8.6, 1.8), ball, 0.26, 0.45, y0=10.0 + dy)
-        windows(c, [(12.0 + 8.3 * math.cos(math.radians(a)), 10.55 + 1.8 * math.sin(math.radians(a)))
-                    for a in range(40, 141, 25)], colour=(255, 236, 200), w=0.55, h=0.4)
-        glass(c, ball, 8.8, 6.6, 3.2, 2.6, rim=(0.5, 0.5), strength=0.3)
+        windows(c, around(12.0, 10.55, 8.3, 1.8, range(40, 141, 25)), colour=(255, 236, 200),
+                w=0.55, h=0.4)
+        glass(c, ball, 8.8, 6.6, 3.2, 2.6, strength=0.3, rim_light=0.2)
     return c
 
 
@@ -1127,9 +1134,8 @@ def banner(k=1):
     if c.fine:
         curved_seam(c, Ellipse(186.0, 19.8, 6.2, 1.4, angle=6), far, 0.24, 0.35, y0=19.2)
         glass(c, far_dome, 184.4, 17.0, 1.3, 0.6, strength=0.4)
-        windows(c, [(186.0 + 8.0 * math.cos(math.radians(a)),
-                     20.4 + 1.5 * math.sin(math.radians(a)) + 0.84 * math.cos(math.radians(a)))
-                    for a in range(40, 141, 25)], colour=(190, 215, 255), w=0.45, h=0.35)
+        windows(c, around(186.0, 20.4, 8.0, 1.5, range(40, 141, 25), angle=6),
+                colour=(190, 215, 255), w=0.45, h=0.35)
 
     # The attackers, upper left, nosed down towards the targets.
     ships = [(34.0, 22.0, 1.35, 14), (16.0, 40.0, 1.0, 20), (58.0, 12.0, 0.9, 10)]
@@ -1171,8 +1177,6 @@ def banner(k=1):
         sx, sy = x + 10 * size * math.cos(a), y + 10 * size * math.sin(a)
         c.glow_line(sx, sy, tx, ty, 2.2, colour, 0.55)
         c.glow_line(sx, sy, tx, ty, 0.9, mix(colour, (255, 255, 255), 0.5), 0.9)
-        if c.fine:
-            c.glow_line(sx, sy, tx, ty, 0.4, (255, 250, 240), 0.8)   # the white-hot core
 
     debris(c, rnd, saucer[0] - 3, saucer[1], 7.0, 4)
     debris(c, rnd, cylinder[0] - 2, cylinder[1] - 1, 8.0, 5)
@@ -1278,15 +1282,15 @@ def draw_icon(size):
 
 
 def jobs():
-    """Every drawing as (cost, function, argument), the costliest first so that no long one is
-    left to start last."""
+    """Every drawing as (cost, function, arguments), the costliest first so that no long one is
+    left to start last. The cost is a rough count of pixels."""
     out = []
     for number in PICTURES:
-        area = 200 * 100 if number == 145 else 36 * 20          # the banner, or about a sprite
+        area = 200 * 100 if number == 145 else 36 * 20            # the banner, or about a sprite
         for k in SCALES:
             out.append((area * k * k, draw_bitmap, (number, k)))
     for size in ICON_SIZES:
-        out.append((4 * size * size, draw_icon, (size,)))   # the icon's disc is costly to shade
+        out.append((2 * size * size, draw_icon, (size,)))         # slower to shade, pixel by pixel
     out.sort(key=lambda job: -job[0])
     return out
 
