@@ -233,11 +233,84 @@ class Minus:
         return self.shape.normal(x, y)
 
 
+class Both:
+    """The part of a shape that lies inside another (detail kept on its hull); keeps the first
+    shape's normal."""
+
+    def __init__(self, shape, within):
+        self.shape, self.within = shape, within
+
+    def contains(self, x, y):
+        return self.shape.contains(x, y) and self.within.contains(x, y)
+
+    def bbox(self):
+        a, b = self.shape.bbox(), self.within.bbox()
+        return max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3])
+
+    def normal(self, x, y):
+        return self.shape.normal(x, y)
+
+
+class Shifted:
+    """A shape moved by (dx, dy): cut from the shape itself, it leaves a crescent along one side
+    (rim lights)."""
+
+    def __init__(self, shape, dx, dy):
+        self.shape, self.dx, self.dy = shape, dx, dy
+
+    def contains(self, x, y):
+        return self.shape.contains(x - self.dx, y - self.dy)
+
+    def bbox(self):
+        x0, y0, x1, y1 = self.shape.bbox()
+        return x0 + self.dx, y0 + self.dy, x1 + self.dx, y1 + self.dy
+
+    def normal(self, x, y):
+        return self.shape.normal(x - self.dx, y - self.dy)
+
+
+class Outline:
+    """The line along an ellipse's edge, of a given width (panel seams that follow a curved
+    hull)."""
+
+    def __init__(self, ellipse, width):
+        self.e, self.half = ellipse, width / 2.0
+
+    def contains(self, x, y):
+        e = self.e
+        u, v = e.local(x, y)
+        q = math.sqrt(u * u + v * v)
+        if q == 0.0:
+            return False
+        # The distance to the edge, to first order: the ellipse's level 1 over its gradient.
+        g = math.hypot(u / e.rx, v / e.ry) / q
+        return abs(q - 1.0) <= self.half * g
+
+    def bbox(self):
+        x0, y0, x1, y1 = self.e.bbox()
+        h = self.half
+        return x0 - h, y0 - h, x1 + h, y1 + h
+
+    def normal(self, x, y):
+        return FLAT
+
+
 def place(points, cx, cy, size=1.0, angle=0.0):
     """Points drawn around (0, 0), scaled, rotated (degrees) and moved to (cx, cy)."""
     a = math.radians(angle)
     c, s = math.cos(a), math.sin(a)
     return [(cx + size * (x * c - y * s), cy + size * (x * s + y * c)) for x, y in points]
+
+
+def around(cx, cy, rx, ry, degrees, angle=0.0):
+    """Points on an ellipse (rotated by angle) at the given angles: lights round a rim."""
+    a = math.radians(angle)
+    c, s = math.cos(a), math.sin(a)
+    out = []
+    for d in degrees:
+        u, v = rx * math.cos(math.radians(d)), ry * math.sin(math.radians(d))
+        out.append((cx + u * c - v * s, cy + u * s + v * c))
+    return out
 
 
 def regular(n, cx, cy, r, angle=-90.0):
@@ -525,6 +598,63 @@ def engine(c, x, y, radius, colour, strength=1.0):
     c.glow(x, y, radius * 0.45, (255, 255, 255), strength * 0.7)
 
 
+# --- fine detail --------------------------------------------------------------------------------
+# Drawn only on canvases with c.fine (2x and 3x): all of it is well under a logical pixel wide, so
+# at 1x it would only smear the picture, while at 2x and 3x it resolves into the seams, lights and
+# glints a model of the ship would show.
+
+
+def seam(c, x0, y0, x1, y1, hull, width=0.3, depth=0.45):
+    """A panel line cut into a hull: a dark groove with its lower edge catching the light (the
+    light comes from above), kept on the hull."""
+    c.fill(Both(Capsule(x0, y0, x1, y1, width / 2), hull), (0, 0, 0), depth)
+    c.fill(Both(Capsule(x0, y0 + width * 0.6, x1, y1 + width * 0.6, width / 4), hull),
+           (255, 255, 255), depth * 0.3)
+
+
+def curved_seam(c, ellipse, hull, width=0.3, depth=0.45, x0=-1e9, y0=-1e9, x1=1e9, y1=1e9):
+    """A panel line following an ellipse's edge, kept on the hull and within a box."""
+    c.fill(Both(Clip(Outline(ellipse, width), x0, y0, x1, y1), hull), (0, 0, 0), depth)
+
+
+def rivets(c, points, hull, shade=0.5):
+    """Rivet heads: a dark dot with a glint on its upper left."""
+    for x, y in points:
+        c.fill(Both(Ellipse(x + 0.05, y + 0.05, 0.2, 0.2), hull), (0, 0, 0), shade)
+        c.fill(Both(Ellipse(x - 0.07, y - 0.07, 0.11, 0.11), hull), (255, 255, 255), shade * 0.8)
+
+
+def windows(c, points, colour=(255, 226, 160), w=0.7, h=0.45):
+    """Lit windows: a small bright pane with a faint halo."""
+    for x, y in points:
+        c.glow(x, y, 1.2, colour, 0.22)
+        c.fill(Polygon([(x - w / 2, y - h / 2), (x + w / 2, y - h / 2), (x + w / 2, y + h / 2),
+                        (x - w / 2, y + h / 2)]), colour)
+
+
+def glass(c, shape, cx, cy, rx, ry, rim=(0.45, 0.45), strength=0.75, rim_light=0.4):
+    """Glass and domes: a soft specular highlight around (cx, cy), and a thin rim of light along
+    the edge that faces the light, from the shape less itself moved by rim."""
+    e = Ellipse(cx, cy, rx, ry)
+
+    def soft(x, y, sh):
+        u, v = e.local(x, y)
+        return strength * max(0.0, 1.0 - u * u - v * v) ** 2
+
+    c.paint(Both(e, shape), flat_colour((255, 255, 255)), soft)
+    c.fill(Minus(shape, Shifted(shape, rim[0], rim[1])), (235, 250, 255), rim_light)
+
+
+def hot_engine(c, x, y, r, colour, toward=(-1.0, 0.0), plume=0.0):
+    """An engine's white-hot core and, when plume is given, a faint exhaust trail that long in the
+    direction toward."""
+    if plume > 0:
+        dx, dy = toward
+        n = math.hypot(dx, dy)
+        c.glow_line(x, y, x + dx / n * plume, y + dy / n * plume, r * 0.55, colour, 0.22)
+    c.glow(x, y, r * 0.32, (255, 255, 255), 1.0)
+
+
 # --- the sprites --------------------------------------------------------------------------------
 
 
@@ -537,12 +667,26 @@ def blue_destroyer(k=1):
     c = Canvas(60, 21, BLACK, k)
     for y in (11.6, 15.8):
         c.glow(2.6, y, 2.8, CYAN_GLOW, 1.0)
+        if c.fine:
+            hot_engine(c, 2.6, y, 2.8, CYAN_GLOW, plume=2.2)
     c.solid(Ellipse(27.0, 9.6, 10.0, 6.8), TEAL_DARK)              # the dome, behind the deck
-    c.solid(Ellipse(27.0, 9.6, 6.5, 4.6), TEAL_GLASS)
-    c.solid(Polygon(place(DESTROYER_HULL, 30.0, 13.6), bevel=2.6), TEAL)
+    dome = Ellipse(27.0, 9.6, 6.5, 4.6)
+    c.solid(dome, TEAL_GLASS)
+    if c.fine:
+        glass(c, dome, 24.4, 7.0, 2.6, 1.5)
+        windows(c, [(18.9, 7.4), (20.1, 5.9), (33.9, 5.9), (35.1, 7.4)])   # the bridge
+    hull = Polygon(place(DESTROYER_HULL, 30.0, 13.6), bevel=2.6)
+    c.solid(hull, TEAL)
     c.solid(Polygon([(40, 13), (52, 13.6), (40, 16.5)], bevel=1.0), TEAL_DARK)  # prow plate
     for x in range(10, 39, 6):                                     # the red markings
         c.fill(Polygon([(x, 14.2), (x + 3.8, 14.2), (x + 3.8, 15.9), (x, 15.9)]), MARK_RED)
+    if c.fine:
+        seam(c, 4.5, 13.0, 40.0, 13.0, hull)                      # the deck line
+        seam(c, 6.0, 17.2, 43.0, 17.2, hull)
+        for x in (8.0, 40.8):                                      # section joints
+            seam(c, x, 8.8, x, 18.4, hull)
+        rivets(c, [(x + 0.5, 17.9) for x in range(9, 40, 3)], hull)
+        windows(c, [(x + 1.9, 11.5) for x in range(10, 39, 6)])
     return c
 
 
@@ -550,21 +694,42 @@ def blue_shuttle(k=1):
     """130: oval teal hull with a long spike pointing to the right."""
     c = Canvas(36, 17, (16, 24, 33), k)
     engine(c, 2.6, 8.6, 2.8, CYAN_GLOW, 0.9)
-    c.solid(Polygon([(18, 6.4), (35.4, 8.6), (18, 10.8)], bevel=1.2), TEAL_DARK)
-    c.solid(Ellipse(13.0, 8.5, 10.6, 6.1), TEAL)
-    c.solid(Ellipse(17.2, 6.9, 3.2, 1.9), TEAL_GLASS)              # cockpit window
+    if c.fine:
+        hot_engine(c, 2.6, 8.6, 2.8, CYAN_GLOW, plume=2.0)
+    spike = Polygon([(18, 6.4), (35.4, 8.6), (18, 10.8)], bevel=1.2)
+    c.solid(spike, TEAL_DARK)
+    if c.fine:
+        c.fill(Both(Capsule(18.0, 8.4, 35.0, 8.6, 0.12), spike), (210, 255, 250), 0.35)  # ridge
+    hull = Ellipse(13.0, 8.5, 10.6, 6.1)
+    c.solid(hull, TEAL)
+    cockpit = Ellipse(17.2, 6.9, 3.2, 1.9)
+    c.solid(cockpit, TEAL_GLASS)                                   # cockpit window
     c.fill(Clip(Minus(Ellipse(13.0, 8.5, 9.0, 4.9), Ellipse(13.0, 8.5, 9.0, 3.9)), y0=10.0),
            (20, 96, 104))                                          # the belly seam
+    if c.fine:
+        glass(c, cockpit, 16.2, 6.1, 1.6, 0.8)
+        seam(c, 17.9, 5.1, 17.3, 8.7, cockpit, 0.22, 0.35)        # the window's frame
+        for x in (6.0, 21.0):
+            curved_seam(c, Ellipse(x + 1.6, 8.5, 1.6, 6.6), hull, x1=x + 1.6)
+        windows(c, [(8.2, 7.0), (10.2, 6.8), (12.2, 6.8)])
     return c
 
 
 def blue_light_fighter(k=1):
     """131: teal saucer with a bright light at its left end."""
     c = Canvas(36, 20, (16, 41, 49), k)
-    c.solid(Ellipse(20.5, 11.6, 14.2, 5.0, bulge=0.8), TEAL)
+    saucer = Ellipse(20.5, 11.6, 14.2, 5.0, bulge=0.8)
+    c.solid(saucer, TEAL)
     c.fill(Clip(Minus(Ellipse(20.5, 11.6, 14.2, 5.0), Ellipse(20.5, 11.0, 14.2, 4.2)), y0=11.6),
            (18, 92, 100))                                          # rim in shadow
-    c.solid(Clip(Ellipse(21.5, 10.2, 6.2, 4.8), y1=10.6), TEAL_GLASS)
+    if c.fine:
+        curved_seam(c, Ellipse(21.0, 10.8, 10.4, 2.9), saucer)    # the deck ring
+        curved_seam(c, Ellipse(20.5, 11.0, 14.2, 4.2), saucer, y0=11.6, depth=0.3)
+        windows(c, around(20.5, 11.4, 14.2, 4.5, range(45, 136, 18)), colour=(190, 245, 255))
+    dome = Clip(Ellipse(21.5, 10.2, 6.2, 4.8), y1=10.6)
+    c.solid(dome, TEAL_GLASS)
+    if c.fine:
+        glass(c, dome, 19.4, 7.6, 2.6, 1.3)
     c.glow(5.6, 11.6, 6.0, (170, 240, 255), 1.2)                   # the light at the left end
     c.glow(5.6, 11.6, 2.2, (255, 255, 255), 1.2)
     return c
@@ -574,10 +739,21 @@ def blue_fighter(k=1):
     """132: teal wedge with a glowing cockpit towards the right."""
     c = Canvas(36, 17, (8, 24, 33), k)
     engine(c, 5.0, 8.5, 3.0, CYAN_GLOW, 0.9)
-    c.solid(Polygon([(2.4, 2.2), (34.6, 8.5), (2.4, 14.8), (7.0, 8.5)], bevel=3.2, slope=1.5), TEAL)
+    if c.fine:
+        hot_engine(c, 5.0, 8.5, 3.0, CYAN_GLOW, plume=2.6)
+    hull = Polygon([(2.4, 2.2), (34.6, 8.5), (2.4, 14.8), (7.0, 8.5)], bevel=3.2, slope=1.5)
+    c.solid(hull, TEAL)
     c.solid(Polygon([(10, 7.4), (20, 8.5), (10, 9.6)], bevel=0.8), TEAL_DARK)   # spine
+    if c.fine:
+        for side in (1, -1):                                       # the wings' flaps
+            seam(c, 4.4, 8.5 - side * 4.0, 18.0, 8.5 - side * 1.5, hull)
+            seam(c, 9.0, 8.5 - side * 3.0, 6.4, 8.5 - side * 5.4, hull, depth=0.35)
     c.glow(23.5, 8.5, 3.4, WARM_GLOW, 0.9)
-    c.fill(Ellipse(23.5, 8.5, 2.6, 1.2), (255, 236, 170))          # the cockpit
+    cockpit = Ellipse(23.5, 8.5, 2.6, 1.2)
+    c.fill(cockpit, (255, 236, 170))                               # the cockpit
+    if c.fine:
+        glass(c, cockpit, 22.6, 8.0, 1.3, 0.5)
+        seam(c, 24.4, 7.3, 24.4, 9.7, cockpit, 0.2, 0.3)
     return c
 
 
@@ -585,13 +761,32 @@ def blue_bomber(k=1):
     """133: slanted teal hull with a glowing spot and orange-brown gear underneath."""
     c = Canvas(36, 27, (8, 8, 8), k)
     for x0, y0, x1, y1 in [(11.0, 17.0, 9.6, 23.4), (23.0, 12.5, 24.6, 19.6)]:   # landing gear
-        c.solid(Capsule(x0, y0, x1, y1, 1.0), BROWN)
-        c.solid(Ellipse(x1, y1 + 0.6, 2.6, 1.2), BROWN)
+        leg = Capsule(x0, y0, x1, y1, 1.0)
+        c.solid(leg, BROWN)
+        foot = Ellipse(x1, y1 + 0.6, 2.6, 1.2)
+        c.solid(foot, BROWN)
+        if c.fine:
+            seam(c, x1 - 2.2, y1 + 0.9, x1 + 2.2, y1 + 0.9, foot, 0.22, 0.4)
+            rivets(c, [(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) for t in (0.35, 0.7)], leg)
     engine(c, 4.4, 17.2, 3.2, CYAN_GLOW, 0.9)
-    c.solid(Ellipse(18.6, 17.4, 5.4, 1.9, angle=-20), BROWN)       # the bomb pod, between the legs
-    c.solid(Polygon([(3.4, 15.0), (12, 9.6), (30, 3.4), (34.4, 4.4), (28, 12.6), (6.4, 19.6)],
-                    bevel=3.0), TEAL)
-    c.solid(Polygon([(12, 12.2), (26, 7.0), (24.5, 9.8), (12.6, 14.0)], bevel=0.9), TEAL_DARK)
+    if c.fine:
+        hot_engine(c, 4.4, 17.2, 3.2, CYAN_GLOW, toward=(-0.9, 0.43), plume=2.4)
+    pod = Ellipse(18.6, 17.4, 5.4, 1.9, angle=-20)
+    c.solid(pod, BROWN)                                            # the bomb pod, between the legs
+    if c.fine:
+        for t in (-2.6, 2.2):                                      # its bands
+            x, y = 18.6 + 0.94 * t, 17.4 - 0.342 * t
+            seam(c, x - 0.7, y - 1.9, x + 0.7, y + 1.9, pod, 0.32, 0.6)
+    hull = Polygon([(3.4, 15.0), (12, 9.6), (30, 3.4), (34.4, 4.4), (28, 12.6), (6.4, 19.6)],
+                   bevel=3.0)
+    c.solid(hull, TEAL)
+    plate = Polygon([(12, 12.2), (26, 7.0), (24.5, 9.8), (12.6, 14.0)], bevel=0.9)
+    c.solid(plate, TEAL_DARK)
+    if c.fine:
+        for x, y in [(8.2, 16.4), (29.0, 6.6)]:                    # section joints
+            seam(c, x - 1.9, y - 4.0, x + 1.9, y + 4.0, hull)
+        rivets(c, [(12.9 + 1.9 * i, 12.6 - 0.7 * i) for i in range(7)], plate)
+        windows(c, [(14.5, 10.0), (16.6, 9.25), (18.7, 8.5)])
     c.glow(27.6, 6.6, 3.6, CYAN_GLOW, 1.0)                         # the glowing spot
     c.glow(27.6, 6.6, 1.5, (255, 255, 255), 1.0)
     return c
@@ -600,14 +795,29 @@ def blue_bomber(k=1):
 def red_bomber(k=1):
     """140: slanted dark-green hull with three red engine lights along its lower edge."""
     c = Canvas(32, 18, BLACK, k)
-    c.solid(Polygon([(21, 6.4), (25.4, 1.6), (28.6, 1.8), (27.6, 8.0)], bevel=1.2), GREEN_DARK)
-    c.solid(Polygon([(1.2, 5.0), (8, 3.4), (22, 5.6), (30.6, 9.2), (25, 14.2), (6.6, 10.8)],
-                    bevel=2.6), GREEN)
-    c.solid(Ellipse(7.4, 6.0, 3.2, 1.6, angle=8), Material((60, 110, 90), shadow=(6, 20, 16),
-                                                         gloss=30, glint=0.9))   # canopy
+    fin = Polygon([(21, 6.4), (25.4, 1.6), (28.6, 1.8), (27.6, 8.0)], bevel=1.2)
+    c.solid(fin, GREEN_DARK)
+    if c.fine:
+        seam(c, 23.4, 6.6, 26.4, 2.6, fin, 0.24, 0.4)
+    hull = Polygon([(1.2, 5.0), (8, 3.4), (22, 5.6), (30.6, 9.2), (25, 14.2), (6.6, 10.8)],
+                   bevel=2.6)
+    c.solid(hull, GREEN)
+    if c.fine:
+        seam(c, 11.2, 7.2, 28.4, 10.4, hull)                      # along the hull
+        for x0, x1 in [(13.4, 12.6), (19.9, 19.1)]:                # and across it
+            seam(c, x0, 4.0, x1, 13.4, hull)
+        rivets(c, [(9.0 + 2.0 * i, 4.4 + 0.314 * i) for i in range(7)], hull)
+        windows(c, [(15.2, 8.5), (16.9, 8.8), (22.4, 9.8)], colour=(230, 240, 200))
+    canopy = Ellipse(7.4, 6.0, 3.2, 1.6, angle=8)
+    c.solid(canopy, Material((60, 110, 90), shadow=(6, 20, 16), gloss=30, glint=0.9))
+    if c.fine:
+        glass(c, canopy, 6.4, 5.3, 1.5, 0.6)
+        seam(c, 8.3, 4.6, 7.9, 7.5, canopy, 0.2, 0.35)
     for x, y in [(9.6, 11.8), (15.6, 13.0), (21.6, 14.2)]:
         c.glow(x, y, 2.8, RED_GLOW, 1.1)
         c.glow(x, y, 1.0, (255, 210, 190), 0.8)
+        if c.fine:
+            hot_engine(c, x, y, 2.8, RED_GLOW, toward=(-0.4, 1.0), plume=1.4)
     return c
 
 
@@ -618,12 +828,26 @@ def red_destroyer(k=1):
     c = Canvas(60, 26, BLACK, k)
     for y in (10.0, 14.8):                                         # engines at the stern
         c.glow(3.4, y, 3.0, RED_GLOW, 1.1)
-    c.solid(Ellipse(31.0, 12.4, 27.4, 9.4, bulge=0.9), GREEN)
-    c.solid(Clip(Ellipse(33.0, 9.8, 14.0, 5.2, bulge=1.4), y1=10.2), GREEN)  # the raised deck
+        if c.fine:
+            hot_engine(c, 3.4, y, 3.0, RED_GLOW, plume=2.4)
+    hull = Ellipse(31.0, 12.4, 27.4, 9.4, bulge=0.9)
+    c.solid(hull, GREEN)
+    if c.fine:
+        for x in (11.0, 51.0):                                     # hull sections
+            curved_seam(c, Ellipse(x + 1.4, 12.4, 1.4, 9.8), hull, x1=x + 1.4)
+        curved_seam(c, Ellipse(31.0, 12.4, 26.0, 7.4), hull, y0=13.0, depth=0.35)
+    deck = Clip(Ellipse(33.0, 9.8, 14.0, 5.2, bulge=1.4), y1=10.2)
+    c.solid(deck, GREEN)                                           # the raised deck
     c.fill(Clip(Minus(Ellipse(31.0, 12.4, 25.0, 4.4), Ellipse(31.0, 12.0, 25.0, 3.6)), y0=12.4),
            (22, 52, 30))                                           # a seam along the side
+    if c.fine:
+        rivets(c, around(31.0, 12.0, 25.0, 3.2, range(25, 160, 10)), hull, 0.4)
+        windows(c, [(x, 8.9) for x in (24.5, 27.5, 30.5, 33.5, 36.5, 39.5)],
+                colour=(230, 240, 200))
     c.fill(Ellipse(48.0, 7.4, 2.4, 1.3), (70, 130, 255))           # the blue mark
     c.glow(48.0, 7.4, 2.6, (60, 120, 255), 0.6)
+    if c.fine:
+        c.glow(47.5, 7.1, 0.9, (220, 235, 255), 0.7)
     return c
 
 
@@ -634,12 +858,29 @@ def red_boarding_craft(k=1):
     body = Capsule(x0, y0, x1, y1, 4.6)
     c.solid(body, GREY)
     dx, dy = (x1 - x0) / 6, (y1 - y0) / 6
+    length = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length              # along the body
+    nx, ny = uy, -ux                                               # across it, to the upper left
+    if c.fine:
+        for s, depth in ((2.3, 0.35), (-2.6, 0.4)):                # seams along the body
+            seam(c, x0 + nx * s, y0 + ny * s, x1 + nx * s, y1 + ny * s, body, 0.28, depth)
     for t in (2, 4):                                               # hull bands
         cx, cy = x0 + dx * t, y0 + dy * t
         c.fill(Ellipse(cx, cy, 0.8, 4.7, angle=-26), (70, 74, 84))
-    c.solid(Ellipse(x1 + 1.2, y1 - 0.6, 1.8, 3.2, angle=-26), GREY_DARK)  # docking nose
+        if c.fine:
+            rivets(c, [(cx + ux * side + nx * s, cy + uy * side + ny * s)
+                       for side in (-1.2, 1.2) for s in (-3.0, -1.5, 0.0, 1.5, 3.0)], body, 0.4)
+    if c.fine:
+        windows(c, [(x0 + dx * t + nx * 0.6, y0 + dy * t + ny * 0.6) for t in (3, 5)],
+                colour=(255, 236, 190))
+    nose = Ellipse(x1 + 1.2, y1 - 0.6, 1.8, 3.2, angle=-26)
+    c.solid(nose, GREY_DARK)                                       # docking nose
+    if c.fine:
+        curved_seam(c, Ellipse(x1 + 1.4, y1 - 0.7, 1.0, 2.0, angle=-26), nose, 0.24, 0.5)
     c.glow(x0 - 1.4, y0 + 1.0, 5.0, BLUE_GLOW, 1.1)
     c.glow(x0 - 1.4, y0 + 1.0, 2.0, (200, 230, 255), 1.0)
+    if c.fine:
+        hot_engine(c, x0 - 1.4, y0 + 1.0, 3.0, BLUE_GLOW, toward=(-ux, -uy), plume=2.0)
     return c
 
 
@@ -649,12 +890,23 @@ def grey_saucer(h, dome, glowing, k):
     cy = h - 4.4
     if glowing:
         c.glow(16.0, cy - 2.6, 6.0, BLUE_GLOW, 0.8)
-    c.solid(Ellipse(16.0, cy, 14.8, 3.0, bulge=0.7), GREY)
+    saucer = Ellipse(16.0, cy, 14.8, 3.0, bulge=0.7)
+    c.solid(saucer, GREY)
     c.fill(Clip(Minus(Ellipse(16.0, cy, 14.8, 3.0), Ellipse(16.0, cy - 0.6, 14.8, 2.6)), y0=cy),
            (54, 58, 68))
-    c.solid(Clip(Ellipse(16.0, cy - 0.6, 5.6, 4.4), y1=cy - 0.4), dome)
+    if c.fine:
+        curved_seam(c, Ellipse(16.0, cy - 0.5, 9.6, 1.7), saucer, 0.26, 0.4)
+        rim = around(16.0, cy + 0.1, 14.0, 2.3, range(30, 151, 20))
+        if glowing:
+            windows(c, rim, colour=(170, 215, 255), w=0.6, h=0.4)
+        else:
+            rivets(c, rim, saucer, 0.6)
+    shell = Clip(Ellipse(16.0, cy - 0.6, 5.6, 4.4), y1=cy - 0.4)
+    c.solid(shell, dome)
     if glowing:
         c.glow(14.6, cy - 3.0, 2.2, (220, 240, 255), 0.9)
+    if c.fine:
+        glass(c, shell, 14.2, cy - 3.1, 2.0, 0.9, strength=0.6 if glowing else 0.45)
     return c
 
 
@@ -673,9 +925,16 @@ def sphere(bg, base, k):
     """147 and 148: the repair stations."""
     c = Canvas(24, 20, bg, k)
     m = Material(base, shine=(255, 255, 255), gloss=24, glint=0.8)
-    c.solid(Ellipse(12.0, 10.0, 8.6, 8.6), m)
+    ball = Ellipse(12.0, 10.0, 8.6, 8.6)
+    c.solid(ball, m)
     band = Minus(Ellipse(12.0, 10.0, 8.6, 8.6), Ellipse(12.0, 10.0, 8.6, 1.8))
     c.fill(Clip(band, y0=9.0, y1=11.0), scale(base, 0.55))        # an equator band
+    if c.fine:
+        for dy in (0.0, 1.1):                                      # the band's edges
+            curved_seam(c, Ellipse(12.0, 10.0 + dy, 8.6, 1.8), ball, 0.26, 0.45, y0=10.0 + dy)
+        windows(c, around(12.0, 10.55, 8.3, 1.8, range(40, 141, 25)), colour=(255, 236, 200),
+                w=0.55, h=0.4)
+        glass(c, ball, 8.8, 6.6, 3.2, 2.6, strength=0.3, rim_light=0.2)
     return c
 
 
@@ -701,6 +960,13 @@ def ring(bg, base, k):
             return a
 
     c.solid(Band(), m)
+    if c.fine:
+        band = Band()
+        corners = zip(regular(5, 10.0, 10.6, 9.4), regular(5, 10.0, 10.6, 4.8))
+        for (ox, oy), (ix, iy) in corners:                         # the mitred joints
+            seam(c, ox, oy, ix, iy, band, 0.24, 0.4)
+        windows(c, regular(5, 10.0, 10.6, 5.75, angle=-54.0), colour=(255, 236, 200),
+                w=0.55, h=0.45)
     return c
 
 
@@ -787,6 +1053,24 @@ def fireball(c, rnd, cx, cy, size, drift=-60.0):
         c.glow(cx + d * math.cos(a), cy + d * math.sin(a), 1.0, (255, 190, 90), 1.0)
 
 
+def embers(c, rnd, cx, cy, size):
+    """What only a finer picture shows of an explosion: small licks of flame round its edge and
+    sparks streaking out from its heart."""
+    for _ in range(5):
+        a = rnd.between(0, 2 * math.pi)
+        d = rnd.between(0.5, 0.9) * size
+        flame(c, cx + d * math.cos(a), cy + d * math.sin(a), size * 0.16, size * 0.08,
+              math.degrees(a), heat=0.75)
+    for _ in range(int(size * 0.6)):
+        a = rnd.between(0, 2 * math.pi)
+        d = rnd.between(0.9, 1.6) * size
+        x, y = cx + d * math.cos(a), cy + d * math.sin(a)
+        tail = rnd.between(1.2, 2.4)
+        c.glow_line(x - tail * math.cos(a), y - tail * math.sin(a), x, y, 0.35, (255, 170, 70),
+                    0.6)
+        c.glow(x, y, 0.5, (255, 240, 200), 1.0)
+
+
 def debris(c, rnd, cx, cy, size, count):
     """Torn plates of grey hull flung out of an explosion."""
     for _ in range(count):
@@ -808,26 +1092,73 @@ def banner(k=1):
         tone = mix((110, 120, 160), (255, 250, 235), bright)
         if i % 9 == 0:                                             # a few bright ones, with a halo
             c.glow(x, y, 2.0, tone, 0.8)
+            if c.fine:                                             # and a glint's four rays
+                for ex, ey in ((2.6, 0.0), (0.0, 2.6)):
+                    c.glow_line(x - ex, y - ey, x + ex, y + ey, 0.35, tone, 0.5)
         c.fill(Ellipse(x, y, 0.5, 0.5), scale(tone, 0.5 + 0.5 * bright))
+    if c.fine:
+        # Faint stars too small for the 1x picture, from a generator of their own so that the
+        # stars, debris and flames above stay where they are at every scale.
+        dust = Random(1450)
+        for _ in range(90):
+            x, y = dust.between(1, 199), dust.between(1, 99)
+            tone = mix((90, 100, 150), (230, 230, 240), dust.next() ** 2)
+            c.fill(Ellipse(x, y, 0.22, 0.22), tone, 0.8)
 
     # The targets: a saucer and a cylinder at the right, both hit.
     saucer = (156.0, 40.0)
     cylinder = (170.0, 74.0)
-    c.solid(Ellipse(saucer[0], saucer[1], 15.0, 3.6, angle=-8, bulge=0.7), GREY)
-    c.solid(Clip(Ellipse(saucer[0] - 1, saucer[1] - 1.0, 6.0, 5.0), y1=saucer[1] - 1.2), GREY_DARK)
+    disc = Ellipse(saucer[0], saucer[1], 15.0, 3.6, angle=-8, bulge=0.7)
+    c.solid(disc, GREY)
+    if c.fine:
+        curved_seam(c, Ellipse(saucer[0] - 0.6, saucer[1] - 0.3, 10.0, 2.2, angle=-8), disc)
+    dome = Clip(Ellipse(saucer[0] - 1, saucer[1] - 1.0, 6.0, 5.0), y1=saucer[1] - 1.2)
+    c.solid(dome, GREY_DARK)
+    if c.fine:
+        glass(c, dome, saucer[0] - 3.0, saucer[1] - 4.2, 2.0, 1.0, strength=0.45)
     cx, cy = cylinder
-    c.solid(Capsule(cx - 10, cy + 6, cx + 11, cy - 5, 5.0), GREY)
+    body = Capsule(cx - 10, cy + 6, cx + 11, cy - 5, 5.0)
+    c.solid(body, GREY)
+    if c.fine:
+        ux, uy = 21.0 / math.hypot(21, 11), -11.0 / math.hypot(21, 11)
+        seam(c, cx - 10 + uy * 2.6, cy + 6 - ux * 2.6, cx + 11 + uy * 2.6, cy - 5 - ux * 2.6,
+             body, 0.3, 0.35)
+        for t in (-4.0, 5.0):                                      # hull bands
+            bx, by = cx + 0.5 + ux * t, cy + 0.5 + uy * t
+            seam(c, bx + uy * 5.2, by - ux * 5.2, bx - uy * 5.2, by + ux * 5.2, body, 0.45, 0.5)
     c.solid(Ellipse(cylinder[0] + 12, cylinder[1] - 5.6, 2.0, 4.2, angle=-28), GREY_DARK)
-    c.solid(Ellipse(186.0, 20.0, 9.0, 2.4, angle=6, bulge=0.7), GREY)          # a third, far off
-    c.solid(Clip(Ellipse(185.6, 19.0, 3.6, 3.0), y1=19.2), GREY_DARK)
+    far = Ellipse(186.0, 20.0, 9.0, 2.4, angle=6, bulge=0.7)
+    c.solid(far, GREY)          # a third, far off
+    far_dome = Clip(Ellipse(185.6, 19.0, 3.6, 3.0), y1=19.2)
+    c.solid(far_dome, GREY_DARK)
+    if c.fine:
+        curved_seam(c, Ellipse(186.0, 19.8, 6.2, 1.4, angle=6), far, 0.24, 0.35, y0=19.2)
+        glass(c, far_dome, 184.4, 17.0, 1.3, 0.6, strength=0.4)
+        windows(c, around(186.0, 20.4, 8.0, 1.5, range(40, 141, 25), angle=6),
+                colour=(190, 215, 255), w=0.45, h=0.35)
 
     # The attackers, upper left, nosed down towards the targets.
     ships = [(34.0, 22.0, 1.35, 14), (16.0, 40.0, 1.0, 20), (58.0, 12.0, 0.9, 10)]
     for x, y, size, angle in ships:
         dx, dy = size * math.cos(math.radians(angle)), size * math.sin(math.radians(angle))
         engine(c, x - 8 * dx, y - 8 * dy, 3.4 * size, CYAN_GLOW, 0.9)
-        c.solid(Polygon(place(WEDGE, x, y, size, angle), bevel=2.6 * size, slope=1.5), TEAL)
+        if c.fine:
+            c.glow_line(x - 8 * dx, y - 8 * dy, x - 11 * dx, y - 11 * dy, 1.6 * size, CYAN_GLOW,
+                        0.2)                                       # the exhaust's trail
+        hull = Polygon(place(WEDGE, x, y, size, angle), bevel=2.6 * size, slope=1.5)
+        c.solid(hull, TEAL)
+        if c.fine:
+            for side in (1, -1):                                   # the wings' flaps
+                (ax, ay), (bx, by), (px, py), (qx, qy) = place(
+                    [(-7.8, -3.6 * side), (0.2, -1.3 * side), (-5.1, -2.7 * side),
+                     (-6.6, -4.8 * side)], x, y, size, angle)
+                seam(c, ax, ay, bx, by, hull, 0.3)
+                seam(c, px, py, qx, qy, hull, 0.3, 0.35)
         c.glow(x + 3.4 * dx, y + 3.4 * dy, 2.4 * size, WARM_GLOW, 0.8)            # cockpit
+        if c.fine:
+            cockpit = Ellipse(x + 3.4 * dx, y + 3.4 * dy, 1.5 * size, 0.7 * size, angle)
+            c.fill(cockpit, (255, 236, 170), 0.55)
+            glass(c, cockpit, x + 2.9 * dx, y + 3.4 * dy - 0.3 * size, 0.8 * size, 0.35 * size)
     # A destroyer riding behind them, smaller with distance.
     x, y, size, angle = 13.0, 9.0, 0.4, 8
     a = math.radians(angle)
@@ -852,39 +1183,66 @@ def banner(k=1):
     fireball(c, rnd, saucer[0] - 3, saucer[1], 7.0)
     fireball(c, rnd, cylinder[0] - 3, cylinder[1], 7.5)
     fireball(c, rnd, cylinder[0] + 9, cylinder[1] - 4, 4.0)
+    if c.fine:
+        sparks = Random(1451)
+        for x, y, size in [(saucer[0] - 3, saucer[1], 7.0), (cylinder[0] - 3, cylinder[1], 7.5),
+                           (cylinder[0] + 9, cylinder[1] - 4, 4.0)]:
+            embers(c, sparks, x, y, size)
     return c
 
 
 # --- the icon -----------------------------------------------------------------------------------
 
 
-def icon(size):
+def icon(size, fine=False):
     """Icon 128: a teal ship and a red ship facing each other over a dark disc.
 
     Drawn on a 32-unit grid at any size; at 16 pixels the ships grow a little against the disc
-    so that they stay two clear arrowheads."""
+    so that they stay two clear arrowheads. With fine, the sizes with pixels to spare for it also
+    show the ships' panel lines and their engines' white-hot cores, and from 96 px on faint stars
+    in the disc."""
     c = Canvas(size, size, None)
     s = size / 32.0
     k = s * (1.2 if size <= 16 else 1.0)
+    line = max(0.7, 0.22 * s)                                      # a fine line, in pixels
     disc = Ellipse(16 * s, 16 * s, 15.2 * s, 15.2 * s)
     c.solid(disc, Material((30, 34, 70), shadow=(6, 6, 16), shine=(120, 140, 230), glint=0.3,
                            gloss=8, ambient=0.15))
     rim = Minus(disc, Ellipse(16.9 * s, 16.9 * s, 15.0 * s, 15.0 * s))
     c.fill(rim, (110, 150, 235), 0.6)                              # the lit edge, upper left
+    if fine and size >= 96:                                        # smaller, they are only grit
+        stars = Random(128)
+        for _ in range(14):
+            a, d = stars.between(0, 2 * math.pi), 13.0 * math.sqrt(stars.next())
+            tone = mix((90, 100, 160), (235, 235, 250), stars.next())
+            c.fill(Ellipse((16 + d * math.cos(a)) * s, (16 + d * math.sin(a)) * s,
+                           line * 0.45, line * 0.45), tone, 0.9)
     ships = [((9.6, 11.6), 1.0, 12, Material((60, 204, 196), shine=(235, 255, 250)), CYAN_GLOW),
              ((22.4, 20.4), -1.0, 12, Material((222, 54, 46), shine=(255, 222, 212)), RED_GLOW)]
     for (x, y), facing, angle, material, exhaust in ships:
         wedge = [(-7.4 * facing, -5.2), (8.2 * facing, 0), (-7.4 * facing, 5.2), (-4.6 * facing, 0)]
         a = math.radians(angle)
-        c.glow(x * s - 6.4 * k * facing * math.cos(a), y * s - 6.4 * k * facing * math.sin(a),
-               3.0 * k, exhaust, 0.9)
-        c.solid(Polygon(place(wedge, x * s, y * s, k, angle), bevel=2.4 * k, slope=1.6), material)
+        ex = x * s - 6.4 * k * facing * math.cos(a)
+        ey = y * s - 6.4 * k * facing * math.sin(a)
+        c.glow(ex, ey, 3.0 * k, exhaust, 0.9)
+        if fine:
+            c.glow(ex, ey, 0.9 * k, (255, 255, 255), 1.0)
+        hull = Polygon(place(wedge, x * s, y * s, k, angle), bevel=2.4 * k, slope=1.6)
+        c.solid(hull, material)
+        if fine:
+            for side in (1, -1):                                   # the wings' flaps
+                (ax, ay), (bx, by), (px, py), (qx, qy) = place(
+                    [(-6.4 * facing, -3.35 * side), (0.16 * facing, -1.2 * side),
+                     (-4.2 * facing, -2.5 * side), (-5.4 * facing, -4.46 * side)],
+                    x * s, y * s, k, angle)
+                seam(c, ax, ay, bx, by, hull, line)
+                seam(c, px, py, qx, qy, hull, line, 0.35)
     return c
 
 
-def icon_files(size, bmp):
+def icon_files(size, bmp, fine):
     """The icon's RGBA PNG at one size, and the 8-bit BMP on black if asked for."""
-    pixels = icon(size).resolve()
+    pixels = icon(size, fine).resolve()
     rgba = []
     for r, g, b, a in pixels:
         c = avoid_signal((clamp8(r), clamp8(g), clamp8(b)))
@@ -903,9 +1261,12 @@ PICTURES[145] = banner
 
 SCALES = (1, 2, 3)
 
-# The icon's drawn sizes: 16 and 32 also as BMPs (the 1x window icon); 48 to 128 cover the window
-# icon at 2x and 3x and the desktop's sizes, so that none of them is sampled from another.
-ICON_SIZES = {16: True, 32: True, 48: False, 64: False, 96: False, 128: False, 256: False}
+# The icon's drawn sizes, each with whether it also comes as a BMP (the 1x window icon) and whether
+# it shows the fine detail. 48 to 128 cover the window icon at 2x and 3x and the desktop's sizes,
+# so that none of them is sampled from another. The 256 px picture is kept exactly as it was first
+# drawn, without the fine detail, until it is redrawn on purpose.
+ICON_SIZES = {16: (True, False), 32: (True, False), 48: (False, True), 64: (False, True),
+              96: (False, True), 128: (False, True), 256: (False, False)}
 
 
 def bitmap_name(number, k):
@@ -917,19 +1278,19 @@ def draw_bitmap(number, k):
 
 
 def draw_icon(size):
-    return icon_files(size, ICON_SIZES[size])
+    return icon_files(size, *ICON_SIZES[size])
 
 
 def jobs():
-    """Every drawing as (cost, function, argument), the costliest first so that no long one is
-    left to start last."""
+    """Every drawing as (cost, function, arguments), the costliest first so that no long one is
+    left to start last. The cost is a rough count of pixels."""
     out = []
     for number in PICTURES:
-        area = 200 * 100 if number == 145 else 36 * 20          # the banner, or about a sprite
+        area = 200 * 100 if number == 145 else 36 * 20            # the banner, or about a sprite
         for k in SCALES:
             out.append((area * k * k, draw_bitmap, (number, k)))
     for size in ICON_SIZES:
-        out.append((4 * size * size, draw_icon, (size,)))   # the icon's disc is costly to shade
+        out.append((2 * size * size, draw_icon, (size,)))         # slower to shade, pixel by pixel
     out.sort(key=lambda job: -job[0])
     return out
 
