@@ -1262,11 +1262,10 @@ PICTURES[145] = banner
 SCALES = (1, 2, 3)
 
 # The icon's drawn sizes, each with whether it also comes as a BMP (the 1x window icon) and whether
-# it shows the fine detail. 48 to 128 cover the window icon at 2x and 3x and the desktop's sizes,
-# so that none of them is sampled from another. The 256 px picture is kept exactly as it was first
-# drawn, without the fine detail, until it is redrawn on purpose.
+# it shows the fine detail. 48 to 256 cover the window icon at 2x and 3x and the desktop's sizes,
+# so that none of them is sampled from another, and every size the detail can show in has it.
 ICON_SIZES = {16: (True, False), 32: (True, False), 48: (False, True), 64: (False, True),
-              96: (False, True), 128: (False, True), 256: (False, False)}
+              96: (False, True), 128: (False, True), 256: (False, True)}
 
 
 def bitmap_name(number, k):
