@@ -14,7 +14,6 @@
 #include "platform/controls.h"
 #include "platform/list_control.h"
 #include "platform/picture.h"
-#include "platform/winapp.h"
 #include "res/templates.h"
 
 QString StaticText(const char* text, bool noPrefix) {

@@ -35,8 +35,6 @@ public:
     const QPixmap* Find(qreal ratio) const;
     // The picture for a ratio, preparing it first if need be: not for use in a paint.
     const QPixmap& For(qreal ratio);
-    // Prepares the picture for a ratio: reads the art it needs and scales it, once.
-    void Prepare(qreal ratio);
 
     // Prepares every picture alive for a ratio: a window has reached a screen of that ratio.
     static void PrepareAll(qreal ratio);
@@ -54,6 +52,8 @@ private:
     };
 
     explicit ScaledPicture(unsigned id, QPixmap bitmap);
+    // Prepares the picture for a ratio: reads the art it needs and scales it, once.
+    void Prepare(qreal ratio);
 
     unsigned m_id;
     QPixmap m_bitmap;
