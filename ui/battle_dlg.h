@@ -2,8 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "game/battle_game.h"
+#include "game/board.h"
+#include "game/roster.h"
 #include "game/window_ops.h"
 #include "platform/controls.h"
 #include "platform/cstring.h"
@@ -32,19 +36,34 @@ public:
         int width;
         int height;
     };
-    // One ship on the board: the surface it is drawn from, the picture that surface holds, and
-    // where the painter copies it and writes the name, from the ship's position. The copy is not
-    // always the picture's size: the Red ships with 32-pixel pictures are copied 36 wide (black
-    // beyond), the Red destroyers one row short of theirs.
+    // A word on the board, with its top-left corner.
+    struct Word {
+        const char* text;
+        CPoint at;
+    };
+    // A base or repair station: its picture, copied at its own size with its top-left at a fixed
+    // place, the frame of its zone (the zone the rules test), and the words below it.
+    struct StaticItem {
+        UINT bitmap;
+        CPoint picture;
+        Extent size;
+        GameRect frame;
+        std::array<Word, 2> words;  // a null text ends them
+    };
+    // One ship on the board: the picture its surface holds, and where the painter copies it and
+    // writes the name, from the ship's position. The copy is not always the picture's size: the
+    // Red ships with 32-pixel pictures are copied 36 wide (black beyond), the Red destroyers one
+    // row short of theirs.
     struct ShipSprite {
         Side side;
         std::int32_t index;
-        CDC CBattleDlg::*surface;
         UINT bitmap;
         Offset picture;  // top-left of the copy
         Extent copy;
         Offset name;  // top-left of the name
     };
+    static constexpr std::size_t kStaticItemCount = 4;
+    static constexpr std::size_t kSurfaceCount = kStaticItemCount + kShipCount;
 
     // --- handlers ---
     void OnPaint();
@@ -64,31 +83,17 @@ protected:
     // The sprite surfaces, one per board item, built at the end of every initialisation.
     void BuildSpriteSet();
 
-    // Declared in the order their pictures are listed in the sprite set.
-    CDC m_dcRedBase;
-    CDC m_dcBlueBase;
-    CDC m_dcRedRepair;
-    CDC m_dcBlueRepair;
-    CDC m_dcFalcon;
-    CDC m_dcNelson;
-    CDC m_dcBurke;
-    CDC m_dcMoscow;
-    CDC m_dcDiamondcrunch;
-    CDC m_dcHunter;
-    CDC m_dcRanger;
-    CDC m_dcWashington;
-    CDC m_dcMontana;
-    CDC m_dcWolfpack;
-    CDC m_dcKatana;
-    CDC m_dcDefender;
-    CDC m_dcTigershark;
-    CDC m_dcNightstalker;
-    CDC m_dcLongsword;
-    CDC m_dcHammer;
-
-    // Blue in Blue list order, then Red in Red list order: the order the ships' surfaces are
-    // loaded in, after the bases and repair stations, and the order the ships are drawn in.
+    // The board items, each drawn from a sprite surface of its own: the bases and repair
+    // stations in drawing order, then the ships (Blue in Blue list order, then Red in Red list
+    // order), which is also the order the ships are drawn in.
+    static const StaticItem kStaticItems[kStaticItemCount];
     static const ShipSprite kShipSprites[kShipCount];
+
+    // The sprite surfaces, built at the end of every initialisation: one per board item, the
+    // static items' first, then the ships', each at its row's place in the tables above.
+    std::array<CDC, kSurfaceCount> m_surfaces;
+    CDC& StaticSurface(std::size_t item) { return m_surfaces[item]; }
+    CDC& ShipSurface(std::size_t sprite) { return m_surfaces[kStaticItemCount + sprite]; }
 
     CBattleGame m_game;
 

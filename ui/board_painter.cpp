@@ -19,30 +19,6 @@ constexpr COLORREF kTextColour = RGB(255, 0, 0);
 constexpr COLORREF kFrameColour = RGB(255, 120, 0);
 constexpr COLORREF kSelectionColour = RGB(255, 255, 0);
 
-// A word on the board, with its top-left corner.
-struct Word {
-    const char* text;
-    CPoint at;
-};
-
-// The words under the repair stations, in drawing order.
-constexpr Word kWords[] = {
-    {"Blue", {15, 240}},
-    {"Repairs", {5, 255}},
-    {"Red", {750, 440}},
-    {"Repairs", {735, 455}},
-};
-
-// A base or repair station: its picture, the frame of its zone and the words below it.
-struct StaticItem {
-    CDC CBattleDlg::*surface;
-    CPoint picture;
-    CBattleDlg::Extent size;
-    GameRect frame;
-    std::size_t firstWord;
-    std::size_t wordCount;
-};
-
 // A ship may have wandered anywhere in the int range; its picture and name stay where the sum
 // says as far as an int can hold it, and never wrap round to the other side of the board.
 int Shifted(std::int32_t position, int offset) {
@@ -55,15 +31,17 @@ CRect ToCRect(const GameRect& r) {
 
 // The words and names never change, so each is prepared once and drawn as a ready image.
 struct BoardTexts {
-    std::array<CPreparedText, std::size(kWords)> words;
+    std::array<std::array<CPreparedText, 2>, CBattleDlg::kStaticItemCount> words;
     std::array<CPreparedText, kShipCount> names;
 };
 
-const BoardTexts& PreparedTexts(std::span<const CBattleDlg::ShipSprite, kShipCount> ships) {
-    static const BoardTexts texts = [ships] {
+const BoardTexts& PreparedTexts(std::span<const CBattleDlg::StaticItem> items,
+                                std::span<const CBattleDlg::ShipSprite, kShipCount> ships) {
+    static const BoardTexts texts = [items, ships] {
         BoardTexts t;
-        for (std::size_t i = 0; i < t.words.size(); ++i)
-            t.words[i] = CPreparedText(kWords[i].text);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            for (std::size_t w = 0; w < items[i].words.size() && items[i].words[w].text; ++w)
+                t.words[i][w] = CPreparedText(items[i].words[w].text);
         // The name is the ship's own, never its list entry, which may carry " (KIA)".
         for (std::size_t i = 0; i < ships.size(); ++i)
             if (const RosterRow* row = FindRow(ships[i].side, ships[i].index))
@@ -78,13 +56,7 @@ const BoardTexts& PreparedTexts(std::span<const CBattleDlg::ShipSprite, kShipCou
 void CBattleDlg::OnPaint() {
     // Drawn in this order, so later items cover earlier ones: ships cover the static items, Red
     // ships cover Blue ones, a ship's square covers its picture and its name covers the square.
-    static constexpr StaticItem kStaticItems[] = {
-        {&CBattleDlg::m_dcBlueBase, {350, 20}, {20, 20}, kBlueBase, 0, 0},
-        {&CBattleDlg::m_dcRedBase, {450, 550}, {20, 20}, kRedBase, 0, 0},
-        {&CBattleDlg::m_dcBlueRepair, {20, 200}, {24, 20}, kBlueRepair, 0, 2},
-        {&CBattleDlg::m_dcRedRepair, {750, 400}, {24, 20}, kRedRepair, 2, 2},
-    };
-    const BoardTexts& texts = PreparedTexts(kShipSprites);
+    const BoardTexts& texts = PreparedTexts(kStaticItems, kShipSprites);
 
     CPaintDC dc(this);
     CBrush frameBrush;
@@ -96,12 +68,13 @@ void CBattleDlg::OnPaint() {
     dc.SetTextColor(kTextColour);
     dc.SetBkMode(TRANSPARENT);
 
-    for (const StaticItem& item : kStaticItems) {
+    for (std::size_t i = 0; i < kStaticItemCount; ++i) {
+        const StaticItem& item = kStaticItems[i];
         dc.BitBlt(item.picture.x, item.picture.y, item.size.width, item.size.height,
-                  &(this->*item.surface), 0, 0, SRCCOPY);
+                  &StaticSurface(i), 0, 0, SRCCOPY);
         dc.FrameRect(ToCRect(item.frame), &frameBrush);
-        for (std::size_t w = item.firstWord; w < item.firstWord + item.wordCount; ++w)
-            dc.TextOut(kWords[w].at.x, kWords[w].at.y, texts.words[w]);
+        for (std::size_t w = 0; w < item.words.size() && item.words[w].text; ++w)
+            dc.TextOut(item.words[w].at.x, item.words[w].at.y, texts.words[i][w]);
     }
 
     // The ships in the order of their table: Blue in Blue list order, then Red in Red list order.
@@ -117,7 +90,7 @@ void CBattleDlg::OnPaint() {
         if (!dc.RectVisible(square)) continue;
 
         dc.BitBlt(Shifted(ship->x, sprite.picture.dx), Shifted(ship->y, sprite.picture.dy),
-                  sprite.copy.width, sprite.copy.height, &(this->*sprite.surface), 0, 0, SRCCOPY);
+                  sprite.copy.width, sprite.copy.height, &ShipSurface(i), 0, 0, SRCCOPY);
 
         if (ship == choice) {
             dc.SetTextColor(kSelectionColour);

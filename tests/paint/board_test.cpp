@@ -80,6 +80,19 @@ QImage Field(const QImage& image) {
     return image.copy(kField);
 }
 
+// The bases and repair stations: each picture with its top-left on the board, and the boxes the
+// words under the repair stations are written in.
+struct StaticPicture {
+    int bitmap;
+    QPoint at;
+};
+const StaticPicture kStaticPictures[] = {{IDB_BLUE_BASE, {350, 20}},
+                                         {IDB_RED_BASE, {450, 550}},
+                                         {IDB_BLUE_REPAIR, {20, 200}},
+                                         {IDB_RED_REPAIR, {750, 400}}};
+const QRect kWordBoxes[] = {
+    {15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
+
 // Rows of a ship's name that no picture covers: its name, once the picture's copy has ended.
 QRect NameArea(const ShipSprite& sprite, QPoint at) {
     const int top = std::max(sprite.name.dy, sprite.picture.dy + sprite.copy.height);
@@ -108,6 +121,10 @@ protected:
         dlg.m_blueList.SetCurSel(-1);
         dlg.m_redList.SetCurSel(-1);
         return ship;
+    }
+
+    CDC& SurfaceOf(Side side, int index) {
+        return dlg.ShipSurface(side == Side::Blue ? index : kBlueShipCount + index);
     }
 
     void DestroyAll() {
@@ -167,21 +184,14 @@ TEST_F(Board, ZoneFramesLieExactlyOnTheirRectangles) {
 TEST_F(Board, StaticPicturesAndWordsSitInTheirZones) {
     DestroyAll();
     const QImage image = Grab();
-    struct Item {
-        int bitmap;
-        QPoint at;
-    };
-    for (const Item& item : {Item{IDB_BLUE_BASE, {350, 20}}, Item{IDB_RED_BASE, {450, 550}},
-                             Item{IDB_BLUE_REPAIR, {20, 200}}, Item{IDB_RED_REPAIR, {750, 400}}}) {
+    for (const StaticPicture& item : kStaticPictures) {
         const QImage picture = Bitmap(item.bitmap);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 ASSERT_EQ(image.pixel(item.at + QPoint(x, y)), picture.pixel(x, y)) << item.bitmap;
     }
     // The four words, in red, with their tops on their points' rows.
-    const QRect words[] = {
-        {15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
-    for (const QRect& w : words) {
+    for (const QRect& w : kWordBoxes) {
         SCOPED_TRACE(testing::Message() << w.x() << "," << w.y());
         EXPECT_GT(CountIf(image, w, RedInk), 0);
         EXPECT_GT(CountIf(image, QRect(w.x(), w.y(), w.width(), 6), RedInk), 0);
@@ -231,9 +241,8 @@ TEST_F(Board, EachShipLiesInsideItsSquare) {
             }
             ASSERT_FALSE(drawn.isEmpty());
             const QRect square(at.x() - r, at.y() - r, 2 * r, 2 * r);
-            EXPECT_TRUE(square.contains(drawn))
-                << "drawn " << drawn.left() << "," << drawn.top() << " to " << drawn.right()
-                << "," << drawn.bottom();
+            EXPECT_TRUE(square.contains(drawn)) << "drawn " << drawn.left() << "," << drawn.top()
+                                                << " to " << drawn.right() << "," << drawn.bottom();
         }
     }
 }
@@ -294,10 +303,15 @@ TEST_F(Board, CopiesLargerOrSmallerThanThePictureCoverExactlyTheirRectangle) {
 }
 
 TEST_F(Board, SameTypeShipsDrawFromTheirOwnSurfaces) {
+    // Defender and Katana, Washington and Montana, Longsword, Tigershark and Wolfpack, Ranger and
+    // Hunter, Burke and Nelson.
     const std::pair<CDC*, CDC*> twins[] = {
-        {&dlg.m_dcDefender, &dlg.m_dcKatana},      {&dlg.m_dcWashington, &dlg.m_dcMontana},
-        {&dlg.m_dcLongsword, &dlg.m_dcTigershark}, {&dlg.m_dcTigershark, &dlg.m_dcWolfpack},
-        {&dlg.m_dcRanger, &dlg.m_dcHunter},        {&dlg.m_dcBurke, &dlg.m_dcNelson},
+        {&SurfaceOf(Side::Blue, 6), &SurfaceOf(Side::Blue, 7)},
+        {&SurfaceOf(Side::Blue, 5), &SurfaceOf(Side::Blue, 4)},
+        {&SurfaceOf(Side::Blue, 1), &SurfaceOf(Side::Blue, 3)},
+        {&SurfaceOf(Side::Blue, 3), &SurfaceOf(Side::Blue, 8)},
+        {&SurfaceOf(Side::Red, 0), &SurfaceOf(Side::Red, 1)},
+        {&SurfaceOf(Side::Red, 5), &SurfaceOf(Side::Red, 6)},
     };
     for (auto [a, b] : twins) {
         EXPECT_EQ(a->GetPixmap().toImage().convertToFormat(QImage::Format_RGB32),
@@ -432,14 +446,11 @@ TEST_F(Board, EveryNewGameRebuildsExactlyTwentySurfacesWithTheirPictures) {
         CDC* dc;
         UINT bitmap;
     };
-    std::vector<Surface> surfaces = {
-        {&dlg.m_dcRedBase, IDB_RED_BASE},
-        {&dlg.m_dcBlueBase, IDB_BLUE_BASE},
-        {&dlg.m_dcRedRepair, IDB_RED_REPAIR},
-        {&dlg.m_dcBlueRepair, IDB_BLUE_REPAIR},
-    };
-    for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites)
-        surfaces.push_back({&(dlg.*sprite.surface), sprite.bitmap});
+    std::vector<Surface> surfaces;
+    for (std::size_t i = 0; i < std::size(CTestBattleDlg::kStaticItems); ++i)
+        surfaces.push_back({&dlg.StaticSurface(i), CTestBattleDlg::kStaticItems[i].bitmap});
+    for (std::size_t i = 0; i < std::size(CTestBattleDlg::kShipSprites); ++i)
+        surfaces.push_back({&dlg.ShipSurface(i), CTestBattleDlg::kShipSprites[i].bitmap});
     // The fixture's dialog holds the only surfaces in the process.
     for (int game = 0; game < 4; ++game) {
         SCOPED_TRACE(game);
@@ -471,14 +482,6 @@ TEST_F(Board, DenserScreensShowTheArtDrawnForThemInTheSamePlaces) {
                     }
         return mixed;
     };
-    struct Item {
-        int bitmap;
-        QPoint at;
-    };
-    const Item statics[] = {{IDB_BLUE_BASE, {350, 20}},
-                            {IDB_RED_BASE, {450, 550}},
-                            {IDB_BLUE_REPAIR, {20, 200}},
-                            {IDB_RED_REPAIR, {750, 400}}};
     for (const int k : {2, 3}) {
         SCOPED_TRACE(testing::Message() << "scale " << k);
         for (const ShipSprite& sprite : CTestBattleDlg::kShipSprites) {
@@ -496,7 +499,7 @@ TEST_F(Board, DenserScreensShowTheArtDrawnForThemInTheSamePlaces) {
         DestroyAll();
         const QImage image = Grab(k);
         ASSERT_EQ(image.size(), dlg.GetClientWidget()->size() * k);
-        for (const Item& item : statics) {
+        for (const StaticPicture& item : kStaticPictures) {
             const QImage picture = Picture(item.bitmap, k);
             ASSERT_EQ(picture.size(), Bitmap(item.bitmap).size() * k) << item.bitmap;
             for (int y = 0; y < picture.height(); ++y)
@@ -559,7 +562,8 @@ TEST(AboutPicture, ShowsTheArtOfItsScreensRatio) {
         for (QScreen* s : QGuiApplication::screens())
             if (s->name() == QLatin1String(name))
                 window->move(s->geometry().topLeft() + QPoint(20, 20));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen()->name() == QLatin1String(name); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->screen()->name() == QLatin1String(name); }));
         const int scale = static_cast<int>(window->devicePixelRatioF());
         const QImage shown = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = Picture(IDB_ABOUT_BANNER, scale);
@@ -597,13 +601,11 @@ TEST_F(Board, TextInkIsExactlyTheColourAskedFor) {
         {"Diamondcrunch", Side::Red, 3, true, false, kRed},
         {"EBC Moscow selected", Side::Red, 4, true, true, kYellow},
     };
-    const QRect words[] = {
-        {15, 240, 40, 14}, {5, 255, 60, 14}, {750, 440, 40, 14}, {735, 455, 60, 14}};
     for (const qreal dpr : {1.0, 2.0}) {
         SCOPED_TRACE(testing::Message() << "pixel ratio " << dpr);
         DestroyAll();
         const QImage board = Grab(dpr);
-        for (const QRect& w : words) {
+        for (const QRect& w : kWordBoxes) {
             SCOPED_TRACE(testing::Message() << "word at " << w.x() << "," << w.y());
             const Ink ink = inkIn(board, w, dpr, kRed);
             EXPECT_GT(ink.exact, 0);

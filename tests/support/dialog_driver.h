@@ -27,33 +27,16 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 // The main dialog with what the tests read opened up: its lists, its icon, its sprite surfaces
-// and the ship-sprite table.
+// and the tables of the board items.
 class CTestBattleDlg : public CBattleDlg {
 public:
     using CBattleDlg::kShipSprites;
+    using CBattleDlg::kStaticItems;
     using CBattleDlg::m_blueList;
-    using CBattleDlg::m_dcBlueBase;
-    using CBattleDlg::m_dcBlueRepair;
-    using CBattleDlg::m_dcBurke;
-    using CBattleDlg::m_dcDefender;
-    using CBattleDlg::m_dcDiamondcrunch;
-    using CBattleDlg::m_dcFalcon;
-    using CBattleDlg::m_dcHammer;
-    using CBattleDlg::m_dcHunter;
-    using CBattleDlg::m_dcKatana;
-    using CBattleDlg::m_dcLongsword;
-    using CBattleDlg::m_dcMontana;
-    using CBattleDlg::m_dcMoscow;
-    using CBattleDlg::m_dcNelson;
-    using CBattleDlg::m_dcNightstalker;
-    using CBattleDlg::m_dcRanger;
-    using CBattleDlg::m_dcRedBase;
-    using CBattleDlg::m_dcRedRepair;
-    using CBattleDlg::m_dcTigershark;
-    using CBattleDlg::m_dcWashington;
-    using CBattleDlg::m_dcWolfpack;
     using CBattleDlg::m_hIcon;
     using CBattleDlg::m_redList;
+    using CBattleDlg::ShipSurface;
+    using CBattleDlg::StaticSurface;
 
     CComboBox& List(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
     QComboBox* Combo(Side side) { return static_cast<QComboBox*>(List(side).GetQWidget()); }
