@@ -32,6 +32,40 @@ install(CODE "
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${orvane_entry}\")
 ")
 
+# The release date, written once: AppStream takes it as it is, the manual page as its month and
+# year, the Debian changelog as a mail date (at noon, UTC).
+set(ORVANE_RELEASE_DATE 2026-12-22)
+string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" release_date
+    ${ORVANE_RELEASE_DATE})
+if(NOT release_date)
+    message(FATAL_ERROR "The release date ${ORVANE_RELEASE_DATE} is not YYYY-MM-DD")
+endif()
+set(release_day_text ${CMAKE_MATCH_3})
+math(EXPR release_year "${CMAKE_MATCH_1}")
+math(EXPR release_month "${CMAKE_MATCH_2}")
+math(EXPR release_day "${CMAKE_MATCH_3}")
+set(month_names January February March April May June July August September October November
+    December)
+math(EXPR month_index "${release_month} - 1")
+list(GET month_names ${month_index} release_month_name)
+string(SUBSTRING ${release_month_name} 0 3 release_month_short)
+# The day of the week by Zeller's rule, with January and February counted as months 13 and 14 of
+# the year before; 0 is Saturday.
+if(release_month LESS 3)
+    math(EXPR zeller_month "${release_month} + 12")
+    math(EXPR zeller_year "${release_year} - 1")
+else()
+    set(zeller_month ${release_month})
+    set(zeller_year ${release_year})
+endif()
+math(EXPR weekday "(${release_day} + (13 * (${zeller_month} + 1)) / 5 + ${zeller_year} \
+    + ${zeller_year} / 4 - ${zeller_year} / 100 + ${zeller_year} / 400) % 7")
+set(weekday_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET weekday_names ${weekday} release_weekday)
+set(ORVANE_RELEASE_MONTH "${release_month_name} ${release_year}")
+set(ORVANE_RELEASE_MAIL_DATE
+    "${release_weekday}, ${release_day_text} ${release_month_short} ${release_year} 12:00:00 +0000")
+
 # One text describes the game to both the package manager and the software centres: plain
 # paragraphs for the package, the same paragraphs marked up for AppStream.
 set(orvane_description ${orvane_packaging_dir}/description.txt)
@@ -74,7 +108,8 @@ install(FILES ${orvane_packaging_dir}/copyright ${orvane_packaging_out}/changelo
 
 # Icons: every hicolor size is drawn from the icon's pixel art by nearest-neighbour sampling,
 # so no size is blurred by a desktop scaling one picture itself.
-add_executable(orvane_icon_scale ${orvane_packaging_dir}/icon_scale.cpp)
+add_executable(orvane_icon_scale ${PROJECT_SOURCE_DIR}/tools/icon_scale/icon_scale.cpp)
+target_include_directories(orvane_icon_scale PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(orvane_icon_scale PRIVATE Qt6::Gui orvane_warnings)
 if(ORVANE_ICON_ART)
     foreach(size ${ORVANE_ICON_SIZES})

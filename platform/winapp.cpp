@@ -2,6 +2,7 @@
 #include "platform/winapp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
@@ -11,10 +12,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "platform/best_drawing.h"
 #include "platform/picture.h"
 
 namespace {
@@ -90,17 +93,8 @@ public:
 private:
     // The smallest picture at least as large as asked for, else the largest one.
     Picture* Best(const QSize& size) {
-        Picture* best = nullptr;
-        const int wanted = std::min(size.width(), size.height());
-        for (Picture& picture : m_pictures) {
-            if (!best) {
-                best = &picture;
-            } else if (picture.size >= wanted ? best->size < wanted || picture.size < best->size
-                                              : best->size < wanted && picture.size > best->size) {
-                best = &picture;
-            }
-        }
-        return best;
+        return BestDrawing(m_pictures, std::min(size.width(), size.height()),
+                           [](const Picture& picture) { return picture.size; });
     }
 
     std::vector<Picture> m_pictures;
@@ -147,19 +141,26 @@ HICON LoadIcon(UINT id) {
     if (added) {
         // An icon holds a 32 x 32 and a 16 x 16 picture, and the same drawn at the sizes a denser
         // screen shows those at (up to 3x) and larger. PNG carries their transparency; the BMPs
-        // are the fallback.
+        // are the fallback. The drawings are the icon's files, <id>_<size>.<format>: whatever
+        // sizes are drawn, none is listed anywhere else.
         std::vector<ResourceIconEngine::Picture> pictures;
+        const QDir folder(QStringLiteral(":/res/icons"));
         for (const char* format : {"png", "bmp"}) {
-            for (int size : {16, 32, 48, 64, 96, 128, 256}) {
-                QString path = QStringLiteral(":/res/icons/%1_%2.%3")
-                                   .arg(id)
-                                   .arg(size)
-                                   .arg(QLatin1String(format));
-                if (QFile::exists(path))
-                    pictures.push_back({size, std::move(path), format, size <= 32, {}});
+            const QString prefix = QStringLiteral("%1_").arg(id);
+            const QString suffix = QStringLiteral(".%1").arg(QLatin1String(format));
+            for (const QString& name : folder.entryList({prefix + '*' + suffix}, QDir::Files)) {
+                bool isNumber = false;
+                const int size =
+                    QStringView(name)
+                        .sliced(prefix.size(), name.size() - prefix.size() - suffix.size())
+                        .toInt(&isNumber);
+                if (isNumber)
+                    pictures.push_back({size, folder.filePath(name), format, size <= 32, {}});
             }
             if (!pictures.empty()) break;
         }
+        std::sort(pictures.begin(), pictures.end(),
+                  [](const auto& a, const auto& b) { return a.size < b.size; });
         if (!pictures.empty()) it->second = QIcon(new ResourceIconEngine(std::move(pictures)));
     }
     return &it->second;

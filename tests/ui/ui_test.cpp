@@ -25,6 +25,7 @@
 #include "platform/menu.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
+#include "res/templates.h"
 #include "support/active_modal.h"
 #include "support/dialog_driver.h"
 #include "ui/battle_dlg.h"
@@ -83,6 +84,24 @@ protected:
         return n;
     }
 };
+
+// A ship's name is written in three resources: the roster, the Blue list's added strings and the
+// Red list's initialisation data. The lists show what the resources give, so the three agree
+// when each list starts with its side's roster names in roster order.
+TEST_F(MainDialog, ShipNamesOfTheListResourcesAreTheRosters) {
+    const res::DialogTemplate* dialog = res::FindDialog(IDD_BATTLE_DIALOG);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> redInit;
+    for (const res::DialogInitRecord& record : dialog->init)
+        if (record.controlId == IDC_RED_LIST) redInit.push_back(record.text);
+    EXPECT_EQ(redInit, PlainNames(Side::Red));
+    for (Side side : {Side::Blue, Side::Red}) {
+        SCOPED_TRACE(side == Side::Blue ? "Blue" : "Red");
+        EXPECT_EQ(dlg.Entries(side), PlainNames(side));
+        for (const RosterRow& row : SideRoster(side))
+            EXPECT_EQ(std::string(row.kiaText), std::string(row.name) + " (KIA)");
+    }
+}
 
 TEST_F(MainDialog, StartsWithBothFleetsListedAndRangerOnThePanel) {
     EXPECT_EQ(dlg.Entries(Side::Blue),
@@ -221,11 +240,13 @@ TEST_F(MainDialog, AWinAsksToPlayAgainAndStartsOverOrEnds) {
         QStringList asked;
         AnswerNextBox(dlg.GetQDialog(), c.answer, [&](QMessageBox& box) {
             asked << box.windowTitle() + "|" + box.text();
-            asked << box.button(QMessageBox::Yes)->text() + "|" + box.button(QMessageBox::No)->text();
+            asked << box.button(QMessageBox::Yes)->text() + "|" +
+                         box.button(QMessageBox::No)->text();
             // The box is modal: a click on the board meanwhile, though a legal move (out of the
             // base) for the winner still to move, reaches nobody.
-            QTest::mouseClick(dlg.GetQDialog()->windowHandle(), Qt::LeftButton, {},
-                              dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(goalX + 35, goalY)));
+            QTest::mouseClick(
+                dlg.GetQDialog()->windowHandle(), Qt::LeftButton, {},
+                dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(goalX + 35, goalY)));
             asked << QStringLiteral("winner at %1,%2").arg(ship.x).arg(ship.y);
         });
         ClickBoard(goalX, goalY);

@@ -1,9 +1,8 @@
 // Build-time tool: draws one hicolor icon size from the icon's pixel art, nearest-neighbour only.
 //
 // Usage: icon_scale SIZE OUT.png ART.png...
-// Of the art given, the smallest picture at least SIZE wide is scaled (the largest one when none
-// is big enough), so a size that has art of its own is copied as it is and every other size is
-// sampled down from a finer drawing rather than blown up from a coarser one. Sampling, never
+// Of the art given, the one the window's icons would show at SIZE is scaled
+// (platform/best_drawing.h), so a size that has art of its own is copied as it is. Sampling, never
 // filtering: the icon is pixel art and must keep its hard edges and its exact colours. The
 // sampling is done here rather than by QImage::scaled, which goes through premultiplied alpha and
 // so shifts the colour of the half-transparent rim pixels.
@@ -11,6 +10,8 @@
 #include <QString>
 #include <cstdio>
 #include <vector>
+
+#include "platform/best_drawing.h"
 
 namespace {
 
@@ -38,17 +39,8 @@ int main(int argc, char** argv) {
         art.push_back(picture.convertToFormat(QImage::Format_ARGB32));
     }
 
-    const QImage* best = nullptr;
-    for (const QImage& picture : art) {
-        const bool bigEnough = picture.width() >= size;
-        if (best == nullptr) {
-            best = &picture;
-        } else if (bigEnough && (best->width() < size || picture.width() < best->width())) {
-            best = &picture;
-        } else if (!bigEnough && best->width() < size && picture.width() > best->width()) {
-            best = &picture;
-        }
-    }
+    const QImage* best =
+        BestDrawing(art, size, [](const QImage& picture) { return picture.width(); });
 
     // Each icon pixel takes the art pixel under its centre.
     const int from = best->width();
