@@ -18,7 +18,6 @@ public:
 
     operator const char*() const noexcept { return m_text.c_str(); }  // NOLINT
     const char* GetString() const noexcept { return m_text.c_str(); }
-    const std::string& Str() const noexcept { return m_text; }
     int GetLength() const noexcept { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const noexcept { return m_text.empty(); }
     void Empty() { m_text.clear(); }

@@ -337,12 +337,6 @@ COLORREF CDC::SetTextColor(COLORREF color) {
     return previous;
 }
 
-int CDC::SetBkMode(int mode) {
-    const int previous = m_bkMode;
-    m_bkMode = mode;
-    return previous;
-}
-
 void CDC::ApplyTextState() {
     if (m_textStateCurrent) return;
     m_painter->setPen(ToQColor(m_textColor));

@@ -34,7 +34,6 @@ class ScaledPicture;
 
 inline constexpr UINT SRCCOPY = 0x00CC0020;
 inline constexpr int TRANSPARENT = 1;
-inline constexpr int OPAQUE = 2;
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
 
@@ -132,7 +131,9 @@ public:
     void FillSolidRect(const CRect& rect, COLORREF color);
     void FrameRect(const CRect& rect, CBrush* brush);
     COLORREF SetTextColor(COLORREF color);
-    int SetBkMode(int mode);
+    // Text never fills a background (opaque backgrounds are not implemented), so the one mode
+    // there is, and so the previous one, is TRANSPARENT.
+    int SetBkMode(int /*mode*/) { return TRANSPARENT; }
     // The text in UTF-8.
     BOOL TextOut(int x, int y, const char* text);
     BOOL TextOut(int x, int y, const CPreparedText& text);
@@ -161,13 +162,12 @@ protected:
 private:
     void ApplyTextState();
 
-    std::unique_ptr<QFont> m_font;       // DefaultDCFont()
+    std::unique_ptr<QFont> m_font;                   // DefaultDCFont()
     std::shared_ptr<const ScaledPicture> m_picture;  // null when no bitmap is selected
     CBitmap* m_selected = nullptr;
     bool m_memory = false;
     bool m_textStateCurrent = false;  // the painter already has m_textColor and m_font
     COLORREF m_textColor = RGB(0, 0, 0);
-    int m_bkMode = OPAQUE;
 };
 
 // The DC of a window's paint: draws on the window only while the window is being painted.

@@ -2,7 +2,7 @@
 //
 // Implemented: the window messages the game sends or handles (paint, left click, system command,
 // drag icon, set icon, icon background, command, close, dialog initialisation), the combo-box
-// messages and notification, the system commands Minimize, Restore and Close, the dialog's own
+// messages and notification, the system commands Minimize and Close, the dialog's own
 // command ids, message-box types and answers, ShowWindow and AppendMenu flags, and the packing of
 // the two halves of a command's wParam and of a click point.
 // Values are this layer's own: nothing outside the program reads them.
@@ -41,7 +41,6 @@ inline constexpr UINT CBN_SELCHANGE = 1;
 // System commands: the four low bits are free for the system's own use, so handlers compare
 // the id with those bits cleared.
 inline constexpr UINT SC_MINIMIZE = 0xF000;
-inline constexpr UINT SC_RESTORE = 0xF010;
 inline constexpr UINT SC_CLOSE = 0xF020;
 
 // Command ids of a dialog's buttons, and message-box answers.

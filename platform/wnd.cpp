@@ -59,13 +59,6 @@ void CWnd::Attach(QWidget* widget, CDialog* owner, const ControlKind* kind) {
     m_kind = kind;
 }
 
-void CWnd::Detach() {
-    if (m_owner) m_owner->Unbind(this);
-    m_owner = nullptr;
-    m_widget = nullptr;
-    m_kind = nullptr;
-}
-
 const ControlKind& CWnd::Kind() const {
     return m_kind ? *m_kind : ControlKind::Window();
 }
@@ -109,9 +102,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             switch (static_cast<UINT>(wParam) & 0xFFF0u) {
                 case SC_MINIMIZE:
                     top->showMinimized();
-                    break;
-                case SC_RESTORE:
-                    top->showNormal();
                     break;
                 case SC_CLOSE:
                     SendMessage(WM_CLOSE);
@@ -192,10 +182,6 @@ void CWnd::SetWindowText(const char* text) {
 void CWnd::SetAccessibleName(const char* name) {
     const QString s = QString::fromUtf8(name ? name : "");
     if (m_widget && m_widget->accessibleName() != s) m_widget->setAccessibleName(s);
-}
-
-CString CWnd::GetAccessibleName() const {
-    return m_widget ? CString(m_widget->accessibleName().toStdString()) : CString();
 }
 
 void CWnd::SetAccessibleDescription(const char* description) {

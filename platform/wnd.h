@@ -3,15 +3,15 @@
 // Implemented: SendMessage through the message map and the window's default processing,
 // Default (the default processing of the message being handled), data exchange
 // (DoDataExchange, UpdateData), EnableWindow, ShowWindow (SW_SHOWNORMAL, SW_HIDE), SetFocus and
-// HasFocus,
-// InvalidateRect / Invalidate (the background is always erased first), Get/SetWindowText,
-// GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers
-// without showing), GetSystemMenu, the accessible name and description that screen readers
-// read, and the default handling of WM_SYSCOMMAND (Minimize,
-// Restore, Close), WM_CLOSE, WM_SETICON, WM_QUERYDRAGICON, WM_ICONERASEBKGND and the
-// messages of the control kind behind the window (a list control's combo-box messages); the text
-// and the messages of each kind of control are that kind's own (platform/dialog_controls.h).
-// Not implemented: creating windows from classes, timers, scrolling, capture, posting messages.
+// HasFocus, InvalidateRect (the background is always erased first), Get/SetWindowText,
+// GetClientRect, IsIconic, MessageBox (MB_OK, MB_YESNO; a test seam answers without showing),
+// GetSystemMenu, the accessible name and description that screen readers read (set, not read
+// back), and the default handling of WM_SYSCOMMAND (Minimize, Close), WM_CLOSE, WM_SETICON,
+// WM_QUERYDRAGICON, WM_ICONERASEBKGND and the messages of the control kind behind the window (a
+// list control's combo-box messages); the text and the messages of each kind of control are that
+// kind's own (platform/dialog_controls.h).
+// Not implemented: creating windows from classes, timers, scrolling, capture, posting messages,
+// detaching a wrapper from its control (a bound wrapper lets go when it or its dialog goes).
 #pragma once
 
 #include <functional>
@@ -61,7 +61,6 @@ public:
     BOOL ShowWindow(int command);
     // A null rectangle means the whole client area.
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
-    void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
     void SetWindowText(const char* text);
     CString GetWindowText() const;
     void GetClientRect(CRect* rect) const;
@@ -71,7 +70,6 @@ public:
     // what the window shows. Setting an unchanged text does nothing, so that readers announce
     // only real changes.
     void SetAccessibleName(const char* name);
-    CString GetAccessibleName() const;
     void SetAccessibleDescription(const char* description);
 
     // A modal message box owned by this window's top-level window; returns IDOK, IDYES or IDNO.
@@ -80,9 +78,6 @@ public:
     // The window's system menu (nullptr for a window without one). With revert TRUE the menu is
     // reset to its standard items and nullptr is returned.
     CMenu* GetSystemMenu(BOOL revert);
-
-    // Forgets the control that the dialog bound this wrapper to.
-    void Detach();
 
     // Test seam: answers every message box without showing it. Pass an empty function to show
     // real boxes again.

@@ -2,11 +2,11 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,21 +51,6 @@ std::optional<std::string> SectionBytes(const std::vector<char>& file, std::stri
     return std::nullopt;
 }
 
-// The four numbers of the project version as the block writes them, "1.0.0.1" and "1, 0, 0, 1".
-std::vector<std::string> VersionNumbers() {
-    std::vector<std::string> parts;
-    std::stringstream in(ORVANE_PROJECT_VERSION);
-    for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
-    while (parts.size() < 4) parts.push_back("0");
-    return parts;
-}
-
-std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
-    return out;
-}
-
 TEST(VersionSection, TheBuiltProgramCarriesTheBlockWithTheProjectVersion) {
     const auto program = ReadFile(ORVANE_PROGRAM);
     ASSERT_FALSE(program.empty()) << ORVANE_PROGRAM;
@@ -79,8 +64,13 @@ TEST(VersionSection, TheBuiltProgramCarriesTheBlockWithTheProjectVersion) {
     for (std::size_t at = 0; at < bytes->size(); at = bytes->find('\0', at) + 1)
         entries.emplace_back(bytes->c_str() + at);
 
-    const std::string numeric = Joined(VersionNumbers(), ".");
-    const std::string text = Joined(VersionNumbers(), ", ");
+    // The project's version has all four numbers, so the block shows it as it is: dotted, and in
+    // the text entries with a comma and a space between the numbers.
+    const std::string numeric = ORVANE_PROJECT_VERSION;
+    ASSERT_EQ(std::count(numeric.begin(), numeric.end(), '.'), 3) << numeric;
+    std::string text = numeric;
+    for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at))
+        text.replace(at, 1, ", ");
     const std::vector<std::string> expected = {
         "FILEVERSION=" + numeric,
         "PRODUCTVERSION=" + numeric,

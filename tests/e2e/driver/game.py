@@ -11,7 +11,6 @@ clicks through XTest, and reads the board from the screen.
 
 import os
 import subprocess
-import time
 
 from desktop import Image, Unavailable, wait_for
 from harness import Ended, exit_status, game_program, read_text
@@ -445,8 +444,3 @@ class Game:
     def restore(self):
         """Brings the minimised window back, as a click on its task-bar button does."""
         self.desktop.xdotool("windowactivate", "--sync", self.window_id)
-
-    def settle(self, seconds=0.2):
-        """Lets a repaint reach the screen before pixels are read (the only wait that is not on a
-        condition: a paint leaves nothing on the bus to wait for)."""
-        time.sleep(seconds)
