@@ -16,7 +16,8 @@ ROWS = {
     "game": ["game"],
     "res": ["res"],
     "platform": ["platform", "res/templates.h", "Qt"],
-    "ui": ["ui", "game", "platform", "res", "Qt"],
+    # ui gets the public headers of platform alone, and none of Qt.
+    "ui": ["ui", "game", "platform/message_map.h", "res"],
 }
 
 GOOD = {
@@ -25,10 +26,11 @@ GOOD = {
     "res/resource.h": "#pragma once\n",
     "res/templates.h": "#pragma once\n#include <span>\n",
     "platform/message_map.h": "#pragma once\n",
+    "platform/title_bar.h": "#pragma once\n#include <QWidget>\n",
     "platform/dialog.cpp": '#include "platform/message_map.h"\n#include "res/templates.h"\n'
                            "#include <QWidget>\n#include <QtCore/QString>\n",
     "ui/battle_dlg.cpp": '#include "game/board.h"\n#include "platform/message_map.h"\n'
-                         '#include "res/resource.h"\n#include <QString>\n'
+                         '#include "res/resource.h"\n'
                          '// #include "the/commented/out.h"\n',
 }
 
@@ -44,10 +46,16 @@ PLANTED = {
     ],
     "platform/wnd.cpp": ['#include "res/templates.h"', '#include "res/resource.h"'],
     "res/resources.cpp": ['#include "res/resource.h"', "#include <QFile>"],
+    "ui/about_dlg.cpp": [
+        '#include "platform/message_map.h"',
+        '#include "platform/title_bar.h"',  # a private header of the layer below
+        "#include <QWidget>",  # the toolkit, which only platform may use
+    ],
 }
 EXPECTED = {
     "game/combat.cpp:1:", "game/combat.cpp:2:", "game/combat.cpp:3:", "game/combat.cpp:4:",
     "game/combat.cpp:5:", "game/combat.cpp:6:", "platform/wnd.cpp:2:", "res/resources.cpp:2:",
+    "ui/about_dlg.cpp:2:", "ui/about_dlg.cpp:3:",
 }
 
 
