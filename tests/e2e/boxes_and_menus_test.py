@@ -8,7 +8,8 @@ it: Qt exposes no text attributes for labels and menu entries."""
 
 import os
 
-from desktop import Unavailable, rendered_text
+from desktop import rendered_text
+from harness import Unavailable
 
 DIALOG_FONT = ("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", 11, -0.2)
 DEFAULT_FONT = ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12, 0.0)

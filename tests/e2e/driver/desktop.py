@@ -12,9 +12,8 @@ import subprocess
 import tempfile
 import time
 
-# Unavailable, need, wait_for and Image are the harness's; tests and drivers take them from here.
-from harness import (Image, Processes, Started, Unavailable, need, rgb_image,  # noqa: F401
-                     start_xvfb, stop, wait_for, xdotool)
+from harness import (Image, Processes, Started, Unavailable, need, rgb_image, start_xvfb, stop,
+                     wait_for, xdotool)
 
 
 class Desktop(Started):

@@ -7,13 +7,15 @@ clicks through XTest, and reads the board from the screen.
         game.start()
         game.click_board(60, 40)
         game.answer_box("Play again?", "Yes")
+
+On a Wayland compositor (wayland/compositor.py) the game is only launched: the compositor's own
+scene graph shows its windows.
 """
 
 import os
 import subprocess
 
-from desktop import Image, Unavailable, wait_for
-from harness import Ended, exit_status, game_program, read_text
+from harness import Ended, Image, Unavailable, exit_status, game_program, read_text, stop, wait_for
 
 try:
     import gi
@@ -122,7 +124,9 @@ def square_shown(board, x, y, reach):
 
 
 class Game:
-    """The built program on a desktop, as a player sees it."""
+    """The built program on a desktop, as a player sees it. The desktop is anything that starts
+    programs on it (`start(argv, env=..., **popen)`) and has a `home` folder for the game's error
+    output: an X desktop, or a Wayland compositor."""
 
     def __init__(self, desktop, exe=None):
         self.desktop = desktop
@@ -135,13 +139,20 @@ class Game:
 
     # --- start, stop ---
 
-    def start(self, env=None, args=()):
-        _require_atspi()
-        # Qt's bridge reports positions in the window's logical pixels; the screen has device ones.
-        self.scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
+    def launch(self, env=None, args=()):
+        """Starts the program on the desktop, with its error output kept; returns self."""
         self.stderr_file = open(self.stderr_path, "wb")
         self.process = self.desktop.start([self.exe, *args], env=env,
                                           stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+        return self
+
+    def start(self, env=None, args=()):
+        """Starts the program on an X desktop and waits until its main window shows, found on the
+        accessibility bus and on the X server, with the keyboard focus in it; returns self."""
+        _require_atspi()
+        # Qt's bridge reports positions in the window's logical pixels; the screen has device ones.
+        self.scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
+        self.launch(env, args)
         self.app = wait_for(self._find_app, "the game on the accessibility bus")
         wait_for(lambda: self.main_window() is not None and has_state(self.main_window(), "SHOWING"),
                  "the main window to show")
@@ -174,9 +185,12 @@ class Game:
     def stderr(self):
         return read_text(self.stderr_path)
 
-    def exited(self, timeout=10.0):
+    def exited(self, timeout=30.0):
         """The exit status once the program has ended; fails if it goes on running."""
         return exit_status(self.process, timeout)
+
+    def stop(self):
+        stop(self.process)
 
     # --- finding things ---
 

@@ -39,9 +39,8 @@ import subprocess
 import tempfile
 import time
 
-from desktop import Unavailable, need, wait_for
-from harness import Started
 from game import Game
+from harness import Started, Unavailable, need, wait_for
 
 READER_USER = "orvane-reader"
 
@@ -63,29 +62,35 @@ def _can_unshare():
 
 
 def reader_account():
-    """(uid, gid) of the account Orca runs as. As root: READER_USER, made (a system user without a
-    home) if it is missing. Run by anyone else, the tests are already unprivileged, and Orca runs
+    """(uid, gid) of the account Orca runs as. As root: READER_USER, which the tests' set-up makes
+    (make_reader_account). Run by anyone else, the tests are already unprivileged, and Orca runs
     as the user who runs them, as it would in that user's session."""
     if os.geteuid() != 0:
         return os.geteuid(), os.getegid()
     try:
         entry = pwd.getpwnam(READER_USER)
-        if os.geteuid() in (0, entry.pw_uid):
-            return entry.pw_uid, entry.pw_gid
+    except KeyError:
+        raise Unavailable(f"there is no user {READER_USER!r} for Orca to run as: the set-up of the "
+                          "reader's tests (ctest's e2e.reader.account) makes it") from None
+    return entry.pw_uid, entry.pw_gid
+
+
+def make_reader_account():
+    """The reader's tests' set-up: makes READER_USER, a system user without a home, when the tests
+    run as root and it is missing. CTest runs it once, before any of those tests."""
+    if os.geteuid() != 0:
+        return
+    try:
+        pwd.getpwnam(READER_USER)
+        return
     except KeyError:
         pass
     useradd = need("useradd", "passwd")
-    # Parallel tests may race to make it; whoever loses finds it made.
-    for _ in range(50):
-        subprocess.run([useradd, "--system", "--no-create-home", "--home-dir", "/nonexistent",
-                        "--shell", "/usr/sbin/nologin", READER_USER], capture_output=True,
-                       timeout=30)
-        try:
-            entry = pwd.getpwnam(READER_USER)
-            return entry.pw_uid, entry.pw_gid
-        except KeyError:
-            time.sleep(0.1)
-    raise Unavailable(f"could not make the user {READER_USER!r} (useradd failed)")
+    done = subprocess.run([useradd, "--system", "--no-create-home", "--home-dir", "/nonexistent",
+                           "--shell", "/usr/sbin/nologin", READER_USER], capture_output=True,
+                          text=True, timeout=30)
+    if done.returncode != 0:
+        raise Unavailable(f"could not make the user {READER_USER!r}: {done.stderr.strip()}")
 
 
 def _session_bus_config(listen):

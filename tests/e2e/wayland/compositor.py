@@ -16,8 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import (Ended, Processes, artifacts, exit_status, game_program, need, read_text,
-                     rgb_image, start_xvfb, stop, wait_for, xdotool)
+from harness import Ended, Processes, artifacts, need, rgb_image, start_xvfb, wait_for, xdotool
 
 
 class View:
@@ -66,6 +65,7 @@ class Compositor:
         need("convert", "imagemagick")
         self.dir = tempfile.mkdtemp(prefix="orvane-wayland-")
         os.chmod(self.dir, 0o700)
+        self.home = self.dir  # where a program started here keeps its output
         self.shots = os.path.join(self.dir, "shots")
         os.mkdir(self.shots)
         self.socket = "orvane-test"
@@ -124,6 +124,12 @@ class Compositor:
         with open(os.path.join(self.dir, f"{name}.out"), "wb") as log:
             return self.processes.start(args, env, stdout=log, stderr=subprocess.STDOUT)
 
+    def start(self, argv, env=None, **kwargs):
+        """Starts a program on this compositor, natively on Wayland (there is no X display to fall
+        back to); it is stopped with the compositor."""
+        return self.processes.start(
+            argv, dict(self.env, QT_QPA_PLATFORM="wayland", **(env or {})), **kwargs)
+
     # --- what the desktop knows ---
 
     def _debug(self, stream):
@@ -153,6 +159,19 @@ class Compositor:
 
     def view(self, title):
         return next((v for v in self.views() if v.title == title), None)
+
+    def window(self, title, game, timeout=30.0):
+        """Waits for the game's window with this title in the scene graph; fails at once when the
+        game has ended."""
+        def shown():
+            if game.process.poll() is not None:
+                raise Ended(f"the game ended ({game.process.returncode}) before showing "
+                            f"{title!r}: {game.stderr()}")
+            return self.view(title)
+        return wait_for(shown, f"the window {title!r}", timeout)
+
+    def gone(self, title):
+        return wait_for(lambda: self.view(title) is None, f"{title!r} to close")
 
     def toplevels(self):
         """Every xdg_toplevel any client made, in order, with what it asked of it."""
@@ -238,36 +257,3 @@ class Compositor:
         if self.backend != "x11":
             raise AssertionError("input needs the X11 back end")
         xdotool(dict(self.env, DISPLAY=self.display), *args)
-
-
-
-class Game:
-    """The game's program on a compositor, natively on Wayland (no X display to fall back to)."""
-
-    def __init__(self, compositor):
-        self.compositor = compositor
-        self.stderr_path = os.path.join(compositor.dir, "game.err")
-        with open(self.stderr_path, "wb") as err:
-            self.proc = compositor.processes.start(
-                [game_program()], dict(compositor.env, QT_QPA_PLATFORM="wayland"),
-                stdout=subprocess.DEVNULL, stderr=err)
-
-    def window(self, title, timeout=30.0):
-        def shown():
-            if self.proc.poll() is not None:
-                raise Ended(f"the game ended ({self.proc.returncode}) before showing "
-                            f"{title!r}: {self.stderr()}")
-            return self.compositor.view(title)
-        return wait_for(shown, f"the window {title!r}", timeout)
-
-    def gone(self, title):
-        return wait_for(lambda: self.compositor.view(title) is None, f"{title!r} to close")
-
-    def exited(self, timeout=30.0):
-        return exit_status(self.proc, timeout)
-
-    def stderr(self):
-        return read_text(self.stderr_path)
-
-    def stop(self):
-        stop(self.proc)

@@ -7,8 +7,9 @@ CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 import contextlib
 import os
 
-from compositor import Compositor, Game, wait_for
-from harness import desktop_id
+from compositor import Compositor
+from game import Game
+from harness import desktop_id, wait_for
 from pictures import read_png
 
 # The board fills the bottom of the main window's own area, under the menu bar.
@@ -51,8 +52,8 @@ def game_shown(backend, scale=1):
     window's view, the screen). At the end the game is stopped, and must have written nothing to
     its error output."""
     with Compositor(backend, scale=scale) as desktop:
-        game = Game(desktop)
-        view = game.window("Orvane")
+        game = Game(desktop).launch()
+        view = desktop.window("Orvane", game)
         assert view.app_id == desktop_id(), \
             f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
         image = wait_for(lambda: (lambda i: start_position_shown(Scaled(i, scale), view) and i)(
@@ -96,7 +97,7 @@ def test_about_box_is_a_child_of_the_main_window():
         ox, oy = board_origin(view)
         desktop.click(ox + 300, oy + 300)
         desktop.keys("alt+h", "a")
-        about = game.window("About Orvane")
+        about = desktop.window("About Orvane", game)
         assert about.app_id == desktop_id(), about
         box, main = desktop.toplevel("About Orvane"), desktop.toplevel("Orvane")
         assert box.parent and (box.parent.client, box.parent.oid) == (main.client, main.oid), \
@@ -107,7 +108,7 @@ def test_about_box_is_a_child_of_the_main_window():
         # OK: 51 x 14 dialog units at (41, 93), so its middle is at (100, 162) pixels of the
         # client area, which fills the bottom of the window.
         desktop.click(about.content[0] + 100, about.content[3] - 176 + 162)
-        game.gone("About Orvane")
+        desktop.gone("About Orvane")
         assert desktop.view("Orvane"), "the main window went with the About box"
 
 
