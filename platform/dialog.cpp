@@ -1,22 +1,31 @@
-// CDialog: dialog windows built from templates, their keys, menus and data exchange.
+// CDialog: dialog windows built from templates, the steps of making their windows, their
+// controls, menus and icons.
 #include "platform/dialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIconEngine>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
-#include <string>
+#include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/control_accessible.h"
 #include "platform/dialog_controls.h"
 #include "platform/dialog_frame.h"
 #include "platform/menu.h"
+#include "platform/owned_window.h"
+#include "platform/title_bar.h"
+#include "platform/winapp.h"
 #include "res/templates.h"
 
 namespace {
@@ -79,61 +88,41 @@ private:
     QIcon m_big;
 };
 
+// The templates name an 8-point face that this system lacks. Carlito has the 6 x 13 pixel
+// metrics the geometry assumes at 11 px; a fifth of a pixel less letter spacing lets the
+// longest type text ("Boarding craft") fit its label.
+QFont DialogFont(const char* face, int points) {
+    struct Substitute {
+        const char* face;
+        int points;
+        const char* family;
+        int pixels;
+        qreal spacing;
+    };
+    static constexpr Substitute kSubstitutes[] = {{"MS Sans Serif", 8, "Carlito", 11, -0.2}};
+    for (const Substitute& s : kSubstitutes) {
+        if (std::string_view(face) == s.face && points == s.points) {
+            QFont font(QString::fromLatin1(s.family));
+            font.setPixelSize(s.pixels);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, s.spacing);
+            return font;
+        }
+    }
+    QFont font(QString::fromUtf8(face));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+    return font;
+}
+
+QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
+    if (parent && parent->GetQWidget()) return parent->GetQWidget()->window();
+    if (CWinApp* app = AfxGetApp();
+        app && app->m_pMainWnd && app->m_pMainWnd != self && app->m_pMainWnd->GetQWidget())
+        return app->m_pMainWnd->GetQWidget()->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
 }  // namespace
-
-void TakeOwnersFont(QWidget* window) {
-    window->setAttribute(Qt::WA_WindowPropagation);
-}
-
-void ReactivateOwner(QWidget* owner) {
-    if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
-}
-
-// --- data exchange ---
-
-void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-    if (dx->Failed() || control.GetQWidget()) return;
-    if (!dx->m_pDlgWnd->Bind(control, id)) dx->Fail();
-}
-
-void DDX_Text(CDataExchange* dx, int id, CString& value) {
-    if (dx->Failed()) return;
-    CWnd* item = dx->m_pDlgWnd->GetDlgItem(id);
-    if (!item) {
-        dx->Fail();
-        return;
-    }
-    if (dx->m_bSaveAndValidate) {
-        value = item->GetWindowText();
-    } else {
-        item->SetWindowText(value);
-    }
-}
-
-void DDX_Text(CDataExchange* dx, int id, int& value) {
-    if (dx->Failed()) return;
-    CWnd* item = dx->m_pDlgWnd->GetDlgItem(id);
-    if (!item) {
-        dx->Fail();
-        return;
-    }
-    if (!dx->m_bSaveAndValidate) {
-        item->SetWindowText(std::to_string(value).c_str());
-        return;
-    }
-    const CString text = item->GetWindowText();
-    std::string_view s(text.GetString());
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int parsed = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), parsed);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size()) {
-        dx->Fail();
-        return;
-    }
-    value = parsed;
-}
 
 // --- CDialog ---
 
@@ -147,7 +136,35 @@ const MessageMap* CDialog::GetThisMessageMap() {
 }
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
-    : m_template(res::FindDialog(static_cast<std::int32_t>(templateId))), m_parent(parent) {}
+    : m_template(res::FindDialog(static_cast<std::int32_t>(templateId))),
+      m_parent(parent),
+      m_frameLink(std::make_unique<DialogWindowsOwner>()) {
+    DialogWindowsOwner& link = *m_frameLink;
+    link.clientArea = [this] { return m_widget; };
+    link.ended = [this] { return m_ended; };
+    link.message = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+        return SendMessage(message, wParam, lParam);
+    };
+    link.command = [this](int id, UINT code) { return SendCommand(id, code); };
+    link.focusFirstControl = [this] { FocusFirstTabStop(); };
+    link.paintClient = [this](const QRegion& region) {
+        // While it paints, the window knows which parts of it are being painted.
+        struct InPaint {
+            CDialog& wnd;
+            InPaint(CDialog& w, const QRegion& region) : wnd(w) {
+                wnd.m_inPaint = true;
+                for (const QRect& r : region)
+                    wnd.m_paintRects.push_back(
+                        {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+            }
+            ~InPaint() {
+                wnd.m_inPaint = false;
+                wnd.m_paintRects.clear();
+            }
+        } inPaint(*this, region);
+        SendMessage(WM_PAINT);
+    };
+}
 
 CDialog::~CDialog() {
     DestroyWidgets();
@@ -172,7 +189,7 @@ bool CDialog::MakeWindow(CWnd* parent) {
 }
 
 void CDialog::MakeClient(QVBoxLayout* layout) {
-    auto* client = new DialogClient(*this, m_dialog);
+    auto* client = new DialogClient(*m_frameLink, *m_dialog);
     client->setFixedSize(UnitsToX(m_template->cx), UnitsToY(m_template->cy));
     layout->addWidget(client);
     m_widget = client;
@@ -181,7 +198,7 @@ void CDialog::MakeClient(QVBoxLayout* layout) {
 void CDialog::MakeControls() {
     InstallControlAccessibility();
     const ControlSite site{m_widget, [this](int id, UINT code) { SendCommand(id, code); },
-                           &static_cast<DialogFrame*>(m_dialog)->defaultCommand};
+                           &m_dialog->defaultCommand};
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the control it names
     for (const res::ControlTemplate& c : m_template->controls) {
         const ControlKind& kind = ControlKind::Of(c);
@@ -325,8 +342,15 @@ void CDialog::ApplyIcons() {
     m_dialog->setWindowIcon(!small         ? QIcon()
                             : small == big ? *small
                                            : QIcon(new IconPairEngine(*small, *big)));
-    if (auto* button = qobject_cast<QToolButton*>(m_sysMenuButton))
-        button->setIcon(small ? *small : QIcon());
+    if (m_sysMenuButton) m_sysMenuButton->setIcon(small ? *small : QIcon());
+}
+
+QDialog* CDialog::GetQDialog() const noexcept {
+    return m_dialog;
+}
+
+QWidget* CDialog::GetSystemMenuButton() const noexcept {
+    return m_sysMenuButton;
 }
 
 QWidget* CDialog::GetControlWidget(int id) const {
@@ -345,7 +369,7 @@ CWnd* CDialog::GetDlgItem(int id) {
     auto& item = m_items[id];
     if (!item || item->GetQWidget() != control.widget) {
         item = control.kind->MakeWrapper();
-        item->Attach(control.widget, nullptr, control.kind);
+        Attach(*item, control.widget, nullptr, control.kind);
     }
     return item.get();
 }
@@ -358,7 +382,7 @@ LRESULT CDialog::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM 
 bool CDialog::Bind(CWnd& wrapper, int id) {
     const auto it = m_controls.find(id);
     if (it == m_controls.end()) return false;
-    wrapper.Attach(it->second.widget, this, it->second.kind);
+    Attach(wrapper, it->second.widget, this, it->second.kind);
     m_bound.push_back(&wrapper);
     return true;
 }
@@ -369,11 +393,7 @@ void CDialog::Unbind(CWnd* control) {
 
 void CDialog::DestroyWidgets() {
     // Bound members outlive the window; they forget it, and the next window binds them anew.
-    for (CWnd* bound : std::vector<CWnd*>(m_bound)) {
-        bound->m_owner = nullptr;
-        bound->m_widget = nullptr;
-        bound->m_kind = nullptr;
-    }
+    for (CWnd* bound : std::vector<CWnd*>(m_bound)) Release(*bound);
     m_bound.clear();
     m_items.clear();
     m_controls.clear();
@@ -386,4 +406,126 @@ void CDialog::DestroyWidgets() {
     m_smallIcon = nullptr;
     delete m_dialog;
     m_dialog = nullptr;
+}
+
+// --- the steps of making a dialog's window ---
+
+DialogFrame* CDialog::MakeFrame(CWnd* parent) {
+    const res::DialogTemplate& t = *m_template;
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint;
+    // A window with its own task-bar button is a main window to the desktop, not a dialog.
+    flags |= (t.style & res::dlg::kAppWindow) ? Qt::Window : Qt::Dialog;
+    if (t.style & res::dlg::kCaption) flags |= Qt::WindowTitleHint;
+    if (t.style & res::dlg::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (t.style & res::dlg::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    // Where the desktop draws no title bar, the window carries the layer's own, with the
+    // template's caption and buttons, instead of Qt's.
+    // (Qt keeps its own frame for a frameless window that still asks for any title-bar hint.)
+    if (HasOwnTitleBar()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
+    auto* frame = new DialogFrame(*m_frameLink, OwnerWindow(parent, this), flags);
+    m_dialog = frame;
+    if (t.style & res::dlg::kSetFont) frame->setFont(DialogFont(t.fontFace, t.fontPoints));
+    TakeOwnersFont(frame);  // an owned dialog without a font of its own
+    frame->setWindowTitle(QString::fromUtf8(t.caption));
+    return frame;
+}
+
+bool CDialog::HasOwnTitleBar() const {
+    return (m_template->style & res::dlg::kCaption) && OwnTitleBars();
+}
+
+void CDialog::MakeSystemMenu() {
+    if (!(m_template->style & res::dlg::kSysMenu)) return;
+    // The standard entries, then whatever the program appends.
+    auto* menu = new QMenu(m_dialog);
+    TakeOwnersFont(menu);
+    m_systemMenu = std::make_unique<CMenu>(menu);
+    ResetSystemMenu();
+    QObject::connect(menu, &QMenu::triggered, m_dialog, [this](QAction* action) {
+        SendMessage(WM_SYSCOMMAND, action->data().toUInt(), 0);
+    });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), m_dialog);
+    QObject::connect(shortcut, &QShortcut::activated, m_dialog, [this] { ShowSystemMenu(); });
+    // Alt+F4 is the system menu's Close. Most desktops take it themselves and close the
+    // window as its close box does; where none does, the window hears it and closes itself.
+    auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), m_dialog);
+    QObject::connect(close, &QShortcut::activated, m_dialog,
+                     [this] { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+}
+
+void CDialog::MakeMenuBar() {
+    const res::MenuTemplate* menu = m_template->menu ? res::FindMenu(m_template->menu) : nullptr;
+    if (!menu) return;
+    auto* bar = new QMenuBar(m_dialog);
+    m_menuBar = bar;
+    QMenu* popup = nullptr;
+    const char* popupName = nullptr;
+    for (const res::MenuItemTemplate& item : menu->items) {
+        if (!popup || std::string_view(popupName) != item.popup) {
+            popup = bar->addMenu(QString::fromUtf8(item.popup));
+            TakeOwnersFont(popup);
+            popupName = item.popup;
+        }
+        if (!item.text) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = popup->addAction(QString::fromUtf8(item.text));
+        action->setData(item.command);
+        QObject::connect(action, &QAction::triggered, m_dialog,
+                         [this, id = item.command] { SendCommand(id, 0); });
+    }
+    if (m_systemMenu) {
+        auto* button = new QToolButton(bar);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(QStringLiteral("System menu"));
+        m_sysMenuButton = button;
+        QObject::connect(button, &QToolButton::clicked, m_dialog, [this] { ShowSystemMenu(); });
+        bar->setCornerWidget(button, Qt::TopLeftCorner);
+    }
+}
+
+void CDialog::MakeHead(QVBoxLayout* layout) {
+    if (!HasOwnTitleBar()) {
+        if (m_menuBar) layout->setMenuBar(m_menuBar);
+        return;
+    }
+    const bool sysMenu = m_systemMenu != nullptr;
+    auto* titleBar = new TitleBar(
+        m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu},
+        [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
+        sysMenu ? std::function<void(QPoint)>(
+                      [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
+                : nullptr);
+    m_titleBar = titleBar;
+    QWidget* head = titleBar;
+    if (m_menuBar) {
+        head = new QWidget(m_dialog);
+        auto* stack = new QVBoxLayout(head);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(titleBar);
+        stack->addWidget(m_menuBar);
+    }
+    layout->setMenuBar(head);
+}
+
+void CDialog::ResetSystemMenu() {
+    if (!m_systemMenu) return;
+    QMenu* menu = m_systemMenu->GetQMenu();
+    menu->clear();
+    if (m_template->style & res::dlg::kMinimizeBox)
+        m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    m_systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close");
+    menu->actions().back()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    menu->actions().back()->setShortcutVisibleInContextMenu(true);
+}
+
+void CDialog::ShowSystemMenu() {
+    if (!m_systemMenu || !m_dialog) return;
+    QMenu* menu = m_systemMenu->GetQMenu();
+    const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
+    menu->popup(anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0)));
 }

@@ -31,12 +31,14 @@
 
 class QDialog;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 class CMenu;
 class CDialog;
 class ControlKind;
 class DialogFrame;
+struct DialogWindowsOwner;
 
 namespace res {
 struct DialogTemplate;
@@ -64,16 +66,7 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 
-// A popup or a box owned by a dialog is drawn in the dialog's font. Qt hands a window's font on
-// to the windows it owns only when they ask for it; otherwise they take Qt's default font.
-void TakeOwnersFont(QWidget* window);
-
-// Once a modal box has gone its owner is the active window again, as the dialog manager leaves
-// it, also where no window manager hands the activation on; the keyboard goes back to the
-// control that had it.
-void ReactivateOwner(QWidget* owner);
-
-class CDialog : public CWnd {
+class CDialog : public CWnd, private CControlOwner {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
@@ -101,7 +94,7 @@ public:
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     QWidget* GetControlWidget(int id) const;
     // The top-level window: the frame with the menu bar around the client area.
-    QDialog* GetQDialog() const noexcept { return m_dialog; }
+    QDialog* GetQDialog() const noexcept;
     // The client area under the menu bar, the widget that board coordinates, painting and clicks
     // refer to; nullptr before the window exists.
     QWidget* GetClientWidget() const noexcept { return m_widget; }
@@ -109,7 +102,7 @@ public:
     QWidget* GetQWidget() const noexcept = delete;
     // The menu bar's menus in template order, and the system menu's button (tests drive them).
     QWidget* GetMenuBarWidget() const noexcept { return m_menuBar; }
-    QWidget* GetSystemMenuButton() const noexcept { return m_sysMenuButton; }
+    QWidget* GetSystemMenuButton() const noexcept;
     // The layer's own title bar, where the desktop draws none (nullptr elsewhere).
     QWidget* GetTitleBar() const noexcept { return m_titleBar; }
 
@@ -123,9 +116,6 @@ protected:
 
 private:
     friend void DDX_Control(CDataExchange* dx, int id, CWnd& control);
-    friend class CWnd;
-    friend class DialogFrame;
-    friend class DialogClient;
 
     // Makes the window from the template, in these steps: the frame, its system menu, its menu
     // bar, the head above the client area (the layer's own title bar where the desktop draws
@@ -147,7 +137,7 @@ private:
     void ShowSystemMenu();
     // Binds the wrapper to control `id`; false when the dialog has no such control.
     bool Bind(CWnd& wrapper, int id);
-    void Unbind(CWnd* control);
+    void Unbind(CWnd* control) override;
     void DestroyWidgets();
     void ApplyIcons();
 
@@ -158,10 +148,12 @@ private:
 
     const res::DialogTemplate* m_template;  // nullptr for an id the resources lack
     CWnd* m_parent;
-    QDialog* m_dialog = nullptr;  // owns every widget of the window
+    // What the frame and the client area hand on to this dialog.
+    std::unique_ptr<DialogWindowsOwner> m_frameLink;
+    DialogFrame* m_dialog = nullptr;  // owns every widget of the window
     QWidget* m_menuBar = nullptr;
     QWidget* m_titleBar = nullptr;
-    QWidget* m_sysMenuButton = nullptr;
+    QToolButton* m_sysMenuButton = nullptr;
     std::unique_ptr<CMenu> m_systemMenu;
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
     std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem

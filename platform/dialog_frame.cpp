@@ -1,69 +1,19 @@
-// The frame of a dialog: its top-level window, system menu, menu bar, title bar and client area.
+// The Qt windows of a dialog: its frame (keys, the close box, the focus) and its client area.
 #include "platform/dialog_frame.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QShortcut>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
-#include <string_view>
 
-#include "platform/dialog.h"
-#include "platform/menu.h"
+#include "platform/messages.h"
 #include "platform/picture.h"
-#include "platform/title_bar.h"
-#include "platform/winapp.h"
-#include "res/templates.h"
-
-namespace {
-
-// The templates name an 8-point face that this system lacks. Carlito has the 6 x 13 pixel
-// metrics the geometry assumes at 11 px; a fifth of a pixel less letter spacing lets the
-// longest type text ("Boarding craft") fit its label.
-QFont DialogFont(const char* face, int points) {
-    struct Substitute {
-        const char* face;
-        int points;
-        const char* family;
-        int pixels;
-        qreal spacing;
-    };
-    static constexpr Substitute kSubstitutes[] = {{"MS Sans Serif", 8, "Carlito", 11, -0.2}};
-    for (const Substitute& s : kSubstitutes) {
-        if (std::string_view(face) == s.face && points == s.points) {
-            QFont font(QString::fromLatin1(s.family));
-            font.setPixelSize(s.pixels);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, s.spacing);
-            return font;
-        }
-    }
-    QFont font(QString::fromUtf8(face));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-    return font;
-}
-
-QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
-    if (parent && parent->GetQWidget()) return parent->GetQWidget()->window();
-    if (CWinApp* app = AfxGetApp();
-        app && app->m_pMainWnd && app->m_pMainWnd != self && app->m_pMainWnd->GetQWidget())
-        return app->m_pMainWnd->GetQWidget()->window();
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
-}  // namespace
 
 // --- DialogFrame ---
 
-DialogFrame::DialogFrame(CDialog& owner, QWidget* parent, Qt::WindowFlags flags)
+DialogFrame::DialogFrame(const DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), defaultCommand(IDOK), m_owner(owner) {
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this,
                                     [this](QWidget*, QWidget* now) { NoteFocus(now); });
@@ -74,13 +24,13 @@ DialogFrame::~DialogFrame() {
 }
 
 void DialogFrame::TakeBackFocus() {
-    QWidget* client = m_owner.m_widget;
+    QWidget* client = m_owner.clientArea();
     QWidget* focus = focusWidget();
     if (!client || (focus && client->isAncestorOf(focus))) return;
     if (m_control && m_control->isEnabled() && m_control->isVisible()) {
         m_control->setFocus(Qt::MouseFocusReason);
     } else {
-        m_owner.FocusFirstTabStop();
+        m_owner.focusFirstControl();
     }
 }
 
@@ -95,11 +45,11 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!plain) break;
-            m_owner.SendCommand(defaultCommand, BN_CLICKED);
+            m_owner.command(defaultCommand, BN_CLICKED);
             return;
         case Qt::Key_Escape:
             if (!plain) break;
-            m_owner.SendCommand(IDCANCEL, BN_CLICKED);
+            m_owner.command(IDCANCEL, BN_CLICKED);
             return;
         default:
             break;
@@ -116,52 +66,39 @@ bool DialogFrame::event(QEvent* event) {
 }
 
 void DialogFrame::closeEvent(QCloseEvent* event) {
-    if (m_owner.m_ended) {
+    if (m_owner.ended()) {
         event->accept();
         return;
     }
     // The close box is the system menu's Close; the dialog ends through IDCANCEL.
     event->ignore();
-    m_owner.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    m_owner.message(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void DialogFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         // The picture the desktop shows for the minimised window.
-        if (auto icon = reinterpret_cast<HICON>(m_owner.SendMessage(WM_QUERYDRAGICON)))
+        if (auto icon = reinterpret_cast<HICON>(m_owner.message(WM_QUERYDRAGICON, 0, 0)))
             setWindowIcon(*icon);
     }
     QDialog::changeEvent(event);
 }
 
 void DialogFrame::NoteFocus(QWidget* now) {
-    QWidget* client = m_owner.m_widget;
+    QWidget* client = m_owner.clientArea();
     if (now && client && client->isAncestorOf(now)) m_control = now;
 }
 
 // --- DialogClient ---
 
-DialogClient::DialogClient(CDialog& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {
+DialogClient::DialogClient(const DialogWindowsOwner& owner, DialogFrame& frame)
+    : QWidget(&frame), m_owner(owner), m_frame(frame) {
     // Qt fills the background before each paint: the erase of every invalidation.
     setAutoFillBackground(true);
 }
 
 void DialogClient::paintEvent(QPaintEvent* event) {
-    // While it paints, the window knows which parts of it are being painted.
-    struct InPaint {
-        CDialog& wnd;
-        InPaint(CDialog& w, const QRegion& region) : wnd(w) {
-            wnd.m_inPaint = true;
-            for (const QRect& r : region)
-                wnd.m_paintRects.push_back(
-                    {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-        }
-        ~InPaint() {
-            wnd.m_inPaint = false;
-            wnd.m_paintRects.clear();
-        }
-    } inPaint(m_owner, event->region());
-    m_owner.SendMessage(WM_PAINT);
+    m_owner.paintClient(event->region());
 }
 
 void DialogClient::Click(QMouseEvent* event) {
@@ -170,131 +107,9 @@ void DialogClient::Click(QMouseEvent* event) {
         return;
     }
     event->accept();
-    static_cast<DialogFrame*>(m_owner.m_dialog)->TakeBackFocus();
+    m_frame.TakeBackFocus();
     const QPointF p = event->position();
-    m_owner.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
-                        MakePointParam(static_cast<int>(std::floor(p.x())),
-                                       static_cast<int>(std::floor(p.y()))));
-}
-
-// --- the steps of making a dialog's window ---
-
-DialogFrame* CDialog::MakeFrame(CWnd* parent) {
-    const res::DialogTemplate& t = *m_template;
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint;
-    // A window with its own task-bar button is a main window to the desktop, not a dialog.
-    flags |= (t.style & res::dlg::kAppWindow) ? Qt::Window : Qt::Dialog;
-    if (t.style & res::dlg::kCaption) flags |= Qt::WindowTitleHint;
-    if (t.style & res::dlg::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (t.style & res::dlg::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-    // Where the desktop draws no title bar, the window carries the layer's own, with the
-    // template's caption and buttons, instead of Qt's.
-    // (Qt keeps its own frame for a frameless window that still asks for any title-bar hint.)
-    if (HasOwnTitleBar()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
-    auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
-    m_dialog = frame;
-    if (t.style & res::dlg::kSetFont) frame->setFont(DialogFont(t.fontFace, t.fontPoints));
-    TakeOwnersFont(frame);  // an owned dialog without a font of its own
-    frame->setWindowTitle(QString::fromUtf8(t.caption));
-    return frame;
-}
-
-bool CDialog::HasOwnTitleBar() const {
-    return (m_template->style & res::dlg::kCaption) && OwnTitleBars();
-}
-
-void CDialog::MakeSystemMenu() {
-    if (!(m_template->style & res::dlg::kSysMenu)) return;
-    // The standard entries, then whatever the program appends.
-    auto* menu = new QMenu(m_dialog);
-    TakeOwnersFont(menu);
-    m_systemMenu = std::make_unique<CMenu>(menu);
-    ResetSystemMenu();
-    QObject::connect(menu, &QMenu::triggered, m_dialog, [this](QAction* action) {
-        SendMessage(WM_SYSCOMMAND, action->data().toUInt(), 0);
-    });
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), m_dialog);
-    QObject::connect(shortcut, &QShortcut::activated, m_dialog, [this] { ShowSystemMenu(); });
-    // Alt+F4 is the system menu's Close. Most desktops take it themselves and close the
-    // window as its close box does; where none does, the window hears it and closes itself.
-    auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), m_dialog);
-    QObject::connect(close, &QShortcut::activated, m_dialog,
-                     [this] { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
-}
-
-void CDialog::MakeMenuBar() {
-    const res::MenuTemplate* menu = m_template->menu ? res::FindMenu(m_template->menu) : nullptr;
-    if (!menu) return;
-    auto* bar = new QMenuBar(m_dialog);
-    m_menuBar = bar;
-    QMenu* popup = nullptr;
-    const char* popupName = nullptr;
-    for (const res::MenuItemTemplate& item : menu->items) {
-        if (!popup || std::string_view(popupName) != item.popup) {
-            popup = bar->addMenu(QString::fromUtf8(item.popup));
-            TakeOwnersFont(popup);
-            popupName = item.popup;
-        }
-        if (!item.text) {
-            popup->addSeparator();
-            continue;
-        }
-        QAction* action = popup->addAction(QString::fromUtf8(item.text));
-        action->setData(item.command);
-        QObject::connect(action, &QAction::triggered, m_dialog,
-                         [this, id = item.command] { SendCommand(id, 0); });
-    }
-    if (m_systemMenu) {
-        auto* button = new QToolButton(bar);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setIconSize(QSize(16, 16));
-        button->setToolTip(QStringLiteral("System menu"));
-        m_sysMenuButton = button;
-        QObject::connect(button, &QToolButton::clicked, m_dialog, [this] { ShowSystemMenu(); });
-        bar->setCornerWidget(button, Qt::TopLeftCorner);
-    }
-}
-
-void CDialog::MakeHead(QVBoxLayout* layout) {
-    if (!HasOwnTitleBar()) {
-        if (m_menuBar) layout->setMenuBar(m_menuBar);
-        return;
-    }
-    const bool sysMenu = m_systemMenu != nullptr;
-    auto* titleBar = new TitleBar(
-        m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu},
-        [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
-        sysMenu ? std::function<void(QPoint)>(
-                      [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
-                : nullptr);
-    m_titleBar = titleBar;
-    QWidget* head = titleBar;
-    if (m_menuBar) {
-        head = new QWidget(m_dialog);
-        auto* stack = new QVBoxLayout(head);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        stack->addWidget(titleBar);
-        stack->addWidget(m_menuBar);
-    }
-    layout->setMenuBar(head);
-}
-
-void CDialog::ResetSystemMenu() {
-    if (!m_systemMenu) return;
-    QMenu* menu = m_systemMenu->GetQMenu();
-    menu->clear();
-    if (m_template->style & res::dlg::kMinimizeBox)
-        m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    m_systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close");
-    menu->actions().back()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    menu->actions().back()->setShortcutVisibleInContextMenu(true);
-}
-
-void CDialog::ShowSystemMenu() {
-    if (!m_systemMenu || !m_dialog) return;
-    QMenu* menu = m_systemMenu->GetQMenu();
-    const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
-    menu->popup(anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0)));
+    m_owner.message(
+        WM_LBUTTONDOWN, MK_LBUTTON,
+        MakePointParam(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
 }

@@ -4,13 +4,31 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
-class CDialog;
+#include "platform/types.h"
+
+class QRegion;
+
+// What the frame and the client area hand on to the dialog they belong to: the dialog fills these
+// in, so that these windows need to know nothing of it.
+struct DialogWindowsOwner {
+    // The client area, where the controls are; nullptr while there is none.
+    std::function<QWidget*()> clientArea;
+    // Whether the dialog has ended: only then does the frame close.
+    std::function<bool()> ended;
+    std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)> message;
+    // A command of the window's own (Enter, Esc) to the message map.
+    std::function<LRESULT(int id, UINT code)> command;
+    std::function<void()> focusFirstControl;
+    // Paints these parts of the client area.
+    std::function<void(const QRegion& region)> paintClient;
+};
 
 // The top-level window: frame, menu bar, keys and the close box.
 class DialogFrame : public QDialog {
 public:
-    DialogFrame(CDialog& owner, QWidget* parent, Qt::WindowFlags flags);
+    DialogFrame(const DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags);
     // The children go after this part of the frame, and their focus with them.
     ~DialogFrame() override;
 
@@ -32,7 +50,7 @@ protected:
 private:
     void NoteFocus(QWidget* now);
 
-    CDialog& m_owner;
+    const DialogWindowsOwner& m_owner;
     QPointer<QWidget> m_control;  // the control that had the focus last
     QMetaObject::Connection m_focusWatch;
 };
@@ -40,7 +58,7 @@ private:
 // The client area: board coordinates, painting and clicks.
 class DialogClient : public QWidget {
 public:
-    DialogClient(CDialog& owner, QWidget* parent);
+    DialogClient(const DialogWindowsOwner& owner, DialogFrame& frame);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -51,5 +69,6 @@ protected:
 private:
     void Click(QMouseEvent* event);
 
-    CDialog& m_owner;
+    const DialogWindowsOwner& m_owner;
+    DialogFrame& m_frame;
 };

@@ -1,20 +1,13 @@
 // CWnd: message dispatch, default processing and the window calls, on a Qt widget.
 #include "platform/wnd.h"
 
-#include <QAbstractButton>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QLayout>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
 
-#include "platform/dialog.h"
 #include "platform/dialog_controls.h"
 #include "platform/menu.h"
-#include "platform/title_bar.h"
+#include "platform/message_box.h"
 #include "platform/winapp.h"
 
 namespace {
@@ -24,39 +17,21 @@ CWnd::MessageBoxResponder& Responder() {
     return responder;
 }
 
-// A yes/no box cannot be dismissed without an answer: Esc does nothing there, and neither does a
-// request to close it, from the desktop or anywhere else, until one of its buttons was pressed.
-class AnswerRequired : public QObject {
-public:
-    using QObject::QObject;
-    void Answered() { m_answered = true; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        if (event->type() == QEvent::Close && !m_answered) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_answered = false;
-};
-
 }  // namespace
 
 CWnd::~CWnd() {
     if (m_owner) m_owner->Unbind(this);
 }
 
-void CWnd::Attach(QWidget* widget, CDialog* owner, const ControlKind* kind) {
-    m_widget = widget;
-    m_owner = owner;
-    m_kind = kind;
+void CControlOwner::Attach(CWnd& wrapper, QWidget* widget, CControlOwner* owner,
+                           const ControlKind* kind) {
+    wrapper.m_widget = widget;
+    wrapper.m_owner = owner;
+    wrapper.m_kind = kind;
+}
+
+void CControlOwner::Release(CWnd& wrapper) {
+    Attach(wrapper, nullptr, nullptr, nullptr);
 }
 
 const ControlKind& CWnd::Kind() const {
@@ -211,41 +186,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     const CString title =
         caption ? CString(caption) : CString(owner ? owner->windowTitle().toStdString() : "");
     if (Responder()) return Responder()(CString(text), title, type);
-
-    QMessageBox box(owner);
-    TakeOwnersFont(&box);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(QString::fromUtf8(title.GetString()));
-    box.setText(QString::fromUtf8(text ? text : ""));
-    box.setTextFormat(Qt::PlainText);
-    QAbstractButton* yes = nullptr;
-    AnswerRequired answerRequired;
-    if (type == MB_YESNO) {
-        yes = box.addButton(QMessageBox::Yes);
-        box.addButton(QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.installEventFilter(&answerRequired);
-        QObject::connect(&box, &QMessageBox::buttonClicked, &answerRequired,
-                         [&answerRequired] { answerRequired.Answered(); });
-        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                           ~Qt::WindowCloseButtonHint);
-    } else {
-        box.addButton(QMessageBox::Ok);
-    }
-    // The style gives standard buttons pictures; the buttons of a message box carry only their
-    // words.
-    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
-    if (OwnTitleBars()) {
-        // Where the desktop draws no title bar: the layer's own, with the caption in full and a
-        // close box only where the box may be closed.
-        box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
-        box.layout()->setMenuBar(new TitleBar(
-            &box, {false, type != MB_YESNO}, [&box](unsigned) { box.close(); }, nullptr));
-    }
-    box.exec();
-    ReactivateOwner(owner);
-    if (type != MB_YESNO) return IDOK;
-    return box.clickedButton() == yes ? IDYES : IDNO;
+    return ShowMessageBox(owner, text, title, type);
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) {

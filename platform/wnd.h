@@ -24,9 +24,25 @@
 
 class QWidget;
 class CDataExchange;
-class CDialog;
 class CMenu;
+class CWnd;
 class ControlKind;
+
+// A window that binds wrappers to its controls (a dialog): it hands each wrapper its control and
+// takes it back, and a wrapper that goes first tells it so.
+class CControlOwner {
+public:
+    virtual void Unbind(CWnd* wrapper) = 0;
+
+protected:
+    ~CControlOwner() = default;
+    // Binds the wrapper to an existing widget of the given kind; the widget stays the owner's. A
+    // wrapper handed out without an owner never tells anyone that it goes.
+    static void Attach(CWnd& wrapper, QWidget* widget, CControlOwner* owner,
+                       const ControlKind* kind);
+    // The wrapper forgets its control and its owner; the next window binds it anew.
+    static void Release(CWnd& wrapper);
+};
 
 class CWnd : public CCmdTarget {
 public:
@@ -34,7 +50,7 @@ public:
     ~CWnd() override;
 
     // The Qt widget behind this window; nullptr before the window exists. A dialog's is its
-    // client area, which the dialog calls by that name (CDialog::GetClientWidget).
+    // client area, which a dialog calls by that name.
     QWidget* GetQWidget() const noexcept { return m_widget; }
     // True only while the window handles its paint event: only then can a CPaintDC draw on it.
     bool IsInPaint() const noexcept { return m_inPaint; }
@@ -92,8 +108,8 @@ protected:
     virtual CMenu* SystemMenu() { return nullptr; }
     virtual void ResetSystemMenu() {}
 
-    // The dialog that bound this wrapper, so it can forget the wrapper when either goes first.
-    CDialog* m_owner = nullptr;
+    // The window that bound this wrapper, so it can forget the wrapper when either goes first.
+    CControlOwner* m_owner = nullptr;
     QWidget* m_widget = nullptr;
     // How the control behind this wrapper handles its messages and text; nullptr for a window
     // that is no control.
@@ -102,11 +118,8 @@ protected:
     std::vector<CRect> m_paintRects;
 
 private:
-    friend class CDialog;
+    friend class CControlOwner;
 
-    // Binds this wrapper to an existing widget (a dialog control) of the given kind; the widget
-    // stays the dialog's.
-    void Attach(QWidget* widget, CDialog* owner, const ControlKind* kind);
     const ControlKind& Kind() const;
 
     struct CurrentMessage {
