@@ -5,18 +5,27 @@
 
 #include "platform/dialog.h"
 
+namespace {
+
+// The control a text field is exchanged with; nullptr (and the exchange failed) when the
+// exchange has failed already or the dialog has no such control.
+CWnd* Field(CDataExchange* dx, int id) {
+    if (dx->Failed()) return nullptr;
+    CWnd* item = dx->m_pDlgWnd->GetDlgItem(id);
+    if (!item) dx->Fail();
+    return item;
+}
+
+}  // namespace
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (dx->Failed() || control.GetQWidget()) return;
     if (!dx->m_pDlgWnd->Bind(control, id)) dx->Fail();
 }
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
-    if (dx->Failed()) return;
-    CWnd* item = dx->m_pDlgWnd->GetDlgItem(id);
-    if (!item) {
-        dx->Fail();
-        return;
-    }
+    CWnd* item = Field(dx, id);
+    if (!item) return;
     if (dx->m_bSaveAndValidate) {
         value = item->GetWindowText();
     } else {
@@ -25,12 +34,8 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) {
-    if (dx->Failed()) return;
-    CWnd* item = dx->m_pDlgWnd->GetDlgItem(id);
-    if (!item) {
-        dx->Fail();
-        return;
-    }
+    CWnd* item = Field(dx, id);
+    if (!item) return;
     if (!dx->m_bSaveAndValidate) {
         item->SetWindowText(std::to_string(value).c_str());
         return;
