@@ -2,13 +2,13 @@
 #include "platform/winapp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -26,6 +26,14 @@ CWinApp*& TheApp() {
     static CWinApp* app = nullptr;
     return app;
 }
+
+// The names in a folder of the resources. QDir would list them too, but its name filters and
+// caches cost half a megabyte at start-up for a handful of names.
+class ResourceFolder : public QResource {
+public:
+    using QResource::children;
+    using QResource::QResource;
+};
 
 // An icon of the resources whose pictures are read the first time a size of it is drawn, each
 // by its own format. The window's icon is made at start-up, yet most of its pictures are never
@@ -144,18 +152,20 @@ HICON LoadIcon(UINT id) {
         // are the fallback. The drawings are the icon's files, <id>_<size>.<format>: whatever
         // sizes are drawn, none is listed anywhere else.
         std::vector<ResourceIconEngine::Picture> pictures;
-        const QDir folder(QStringLiteral(":/res/icons"));
+        const QStringList names = ResourceFolder(QStringLiteral(":/res/icons")).children();
         for (const char* format : {"png", "bmp"}) {
             const QString prefix = QStringLiteral("%1_").arg(id);
             const QString suffix = QStringLiteral(".%1").arg(QLatin1String(format));
-            for (const QString& name : folder.entryList({prefix + '*' + suffix}, QDir::Files)) {
+            for (const QString& name : names) {
+                if (!name.startsWith(prefix) || !name.endsWith(suffix)) continue;
                 bool isNumber = false;
                 const int size =
                     QStringView(name)
                         .sliced(prefix.size(), name.size() - prefix.size() - suffix.size())
                         .toInt(&isNumber);
                 if (isNumber)
-                    pictures.push_back({size, folder.filePath(name), format, size <= 32, {}});
+                    pictures.push_back(
+                        {size, QStringLiteral(":/res/icons/") + name, format, size <= 32, {}});
             }
             if (!pictures.empty()) break;
         }
