@@ -3,12 +3,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -141,6 +143,36 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
+// Why a font cannot draw `text` (whose box it makes `box`) on a surface of `room` logical pixels,
+// or nothing when it can: it lacks letters of the text, or its box is not a line of text that
+// fits on the surface.
+QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& box,
+                 const QSize& room) {
+    const auto ucs4 = text.toUcs4();
+    const bool lacksLetters = std::any_of(ucs4.begin(), ucs4.end(), [&](char32_t c) {
+        return !QChar::isSpace(c) && !metrics.inFontUcs4(c);
+    });
+    const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
+    if (lacksLetters) return QStringLiteral("has no glyphs for ") + quoted;
+    if (metrics.height() <= 0 || box.isEmpty() || box.width() > room.width() ||
+        box.height() > room.height())
+        return QStringLiteral("makes %1 %2 x %3 pixels large")
+            .arg(quoted)
+            .arg(box.width())
+            .arg(box.height());
+    return {};
+}
+
+// Said once in a run, however many texts and paints meet the font: one line, on stderr.
+void WarnOnceOfUnusableFont(const QFont& font, const QString& why) {
+    static bool warned = false;
+    if (warned) return;
+    warned = true;
+    qWarning("No usable font for the board's words and names: \"%s\" %s; the board is drawn "
+             "without them.",
+             qUtf8Printable(font.family()), qUtf8Printable(why));
+}
+
 }  // namespace
 
 struct CPreparedText::Prepared {
@@ -193,6 +225,18 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
         QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
     const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
 
+    // Where no font on the machine has the letters, Qt stands in a face without glyphs whose
+    // metrics are placeholders (a bounding box a hundred thousand pixels away): its image would
+    // be tens of gigabytes of nothing. Such a text is left undrawn, and its image is never
+    // larger than the surface it is drawn on.
+    const QSize room = painter.window().size();
+    const QString unusable = Unusable(metrics, m_text, box, room);
+    if (!unusable.isEmpty()) {
+        WarnOnceOfUnusableFont(font, unusable);
+        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}});
+        return m_renderings.back();
+    }
+
     QImage image((QSizeF(box.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     constexpr double kInchesPerMetre = 1 / 0.0254;
@@ -214,7 +258,7 @@ void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
     const qreal pixelRatio = PaintedPixelRatio(painter);
     if (!m_prepared) return;  // moved from
     const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
-    painter.drawImage(QPoint(x, y) + r.offset, r.image);
+    if (!r.image.isNull()) painter.drawImage(QPoint(x, y) + r.offset, r.image);
 }
 
 CDC::CDC() : m_font(std::make_unique<QFont>(DefaultDCFont())) {}
