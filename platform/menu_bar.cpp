@@ -53,8 +53,9 @@ void WindowMenu::keyPressEvent(QKeyEvent* event) {
     }
     const bool escape = Plain(event) && event->key() == Qt::Key_Escape;
     QMenu::keyPressEvent(event);
-    // Qt leaves the title of the closed menu lit, with the keyboard in the menu bar, where
-    // nothing shows that it is there: one Esc leaves the menus, and the keyboard goes back.
+    // Qt closes the menu and keeps the keyboard in the menu bar with the menu's title lit, so
+    // that a second Esc is needed before Esc ends the dialog again and the arrows reach the
+    // lists. One Esc leaves the menus here, as on the desktops the game runs on.
     if (escape && onLeave) onLeave();
 }
 
@@ -78,12 +79,6 @@ void WindowMenuBar::OpenMenu(int index) {
     QAction* action = actions().at(index);
     setActiveAction(action);  // opens its menu
     if (auto* menu = dynamic_cast<WindowMenu*>(action->menu())) menu->ActivateFirst();
-}
-
-bool WindowMenuBar::HasKeyboard() const {
-    if (hasFocus()) return true;
-    const QAction* active = activeAction();
-    return active && active->menu() && active->menu()->isVisible();
 }
 
 void WindowMenuBar::Leave() {

@@ -39,8 +39,6 @@ public:
     // Opens menu `index` as the keyboard does, with its first entry active; a negative index
     // counts from the end.
     void OpenMenu(int index);
-    // Whether the bar has the keyboard: a title lit by Alt, or one of its menus open.
-    bool HasKeyboard() const;
     // Leaves the menus: an open one closes, the lit title goes out, and the keyboard goes back.
     void Leave();
 

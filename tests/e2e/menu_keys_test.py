@@ -39,6 +39,11 @@ def test_every_walk_through_the_menus_gives_the_keyboard_back(game):
             keyboard_on(game, "Blue", index)
         except AssertionError as error:
             raise AssertionError(f"after {name}: {error}") from None
+    # Where the player put the keyboard, it comes back to.
+    game.press("Tab")
+    damage = game.wait_focus("text", "Damage")
+    walk(game, WALKS["alt+f esc alt+h esc"])
+    game.wait_focus_on(damage, "the Damage figure")
     game.press("Escape")
     assert game.exited() == 0
 
