@@ -21,8 +21,10 @@
 
 #include "platform/control_accessible.h"
 #include "platform/dialog_controls.h"
+#include "platform/dialog_font.h"
 #include "platform/dialog_frame.h"
 #include "platform/menu.h"
+#include "platform/menu_bar.h"
 #include "platform/owned_window.h"
 #include "platform/title_bar.h"
 #include "platform/winapp.h"
@@ -88,31 +90,6 @@ private:
     QIcon m_big;
 };
 
-// The templates name an 8-point face that this system lacks. Carlito has the 6 x 13 pixel
-// metrics the geometry assumes at 11 px; a fifth of a pixel less letter spacing lets the
-// longest type text ("Boarding craft") fit its label.
-QFont DialogFont(const char* face, int points) {
-    struct Substitute {
-        const char* face;
-        int points;
-        const char* family;
-        int pixels;
-        qreal spacing;
-    };
-    static constexpr Substitute kSubstitutes[] = {{"MS Sans Serif", 8, "Carlito", 11, -0.2}};
-    for (const Substitute& s : kSubstitutes) {
-        if (std::string_view(face) == s.face && points == s.points) {
-            QFont font(QString::fromLatin1(s.family));
-            font.setPixelSize(s.pixels);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, s.spacing);
-            return font;
-        }
-    }
-    QFont font(QString::fromUtf8(face));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-    return font;
-}
-
 QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
     if (parent && parent->GetQWidget()) return parent->GetQWidget()->window();
     if (CWinApp* app = AfxGetApp();
@@ -147,6 +124,11 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
     };
     link.command = [this](int id, UINT code) { return SendCommand(id, code); };
     link.focusFirstControl = [this] { FocusFirstTabStop(); };
+    link.openFirstMenu = [this] {
+        if (!m_menuBar) return false;
+        m_menuBar->OpenMenu(0);
+        return true;
+    };
     link.paintClient = [this](const QRegion& region) {
         // While it paints, the window knows which parts of it are being painted.
         struct InPaint {
@@ -349,6 +331,10 @@ QDialog* CDialog::GetQDialog() const noexcept {
     return m_dialog;
 }
 
+QWidget* CDialog::GetMenuBarWidget() const noexcept {
+    return m_menuBar;
+}
+
 QWidget* CDialog::GetSystemMenuButton() const noexcept {
     return m_sysMenuButton;
 }
@@ -424,6 +410,7 @@ DialogFrame* CDialog::MakeFrame(CWnd* parent) {
     if (HasOwnTitleBar()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
     auto* frame = new DialogFrame(*m_frameLink, OwnerWindow(parent, this), flags);
     m_dialog = frame;
+    ShowFocusAlways(frame);
     if (t.style & res::dlg::kSetFont) frame->setFont(DialogFont(t.fontFace, t.fontPoints));
     TakeOwnersFont(frame);  // an owned dialog without a font of its own
     frame->setWindowTitle(QString::fromUtf8(t.caption));
@@ -437,7 +424,7 @@ bool CDialog::HasOwnTitleBar() const {
 void CDialog::MakeSystemMenu() {
     if (!(m_template->style & res::dlg::kSysMenu)) return;
     // The standard entries, then whatever the program appends.
-    auto* menu = new QMenu(m_dialog);
+    auto* menu = new WindowMenu(m_dialog);
     TakeOwnersFont(menu);
     m_systemMenu = std::make_unique<CMenu>(menu);
     ResetSystemMenu();
@@ -445,7 +432,7 @@ void CDialog::MakeSystemMenu() {
         SendMessage(WM_SYSCOMMAND, action->data().toUInt(), 0);
     });
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), m_dialog);
-    QObject::connect(shortcut, &QShortcut::activated, m_dialog, [this] { ShowSystemMenu(); });
+    QObject::connect(shortcut, &QShortcut::activated, m_dialog, [this] { ShowSystemMenu(true); });
     // Alt+F4 is the system menu's Close. Most desktops take it themselves and close the
     // window as its close box does; where none does, the window hears it and closes itself.
     auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), m_dialog);
@@ -456,13 +443,16 @@ void CDialog::MakeSystemMenu() {
 void CDialog::MakeMenuBar() {
     const res::MenuTemplate* menu = m_template->menu ? res::FindMenu(m_template->menu) : nullptr;
     if (!menu) return;
-    auto* bar = new QMenuBar(m_dialog);
+    DialogFrame* frame = m_dialog;
+    WindowMenuBar::Hooks hooks{[frame] { frame->TakeBackFocus(Qt::MenuBarFocusReason); }, nullptr};
+    if (m_systemMenu) hooks.openSystemMenu = [this] { ShowSystemMenu(true); };
+    auto* bar = new WindowMenuBar(m_dialog, std::move(hooks));
     m_menuBar = bar;
     QMenu* popup = nullptr;
     const char* popupName = nullptr;
     for (const res::MenuItemTemplate& item : menu->items) {
         if (!popup || std::string_view(popupName) != item.popup) {
-            popup = bar->addMenu(QString::fromUtf8(item.popup));
+            popup = bar->AddMenu(QString::fromUtf8(item.popup));
             TakeOwnersFont(popup);
             popupName = item.popup;
         }
@@ -472,17 +462,25 @@ void CDialog::MakeMenuBar() {
         }
         QAction* action = popup->addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
-        QObject::connect(action, &QAction::triggered, m_dialog,
-                         [this, id = item.command] { SendCommand(id, 0); });
+        // A command chosen by keyboard after a second Alt+letter leaves Qt's bar with the
+        // keyboard; the command finds it back where the player left it.
+        QObject::connect(action, &QAction::triggered, m_dialog, [this, frame, id = item.command] {
+            frame->TakeBackFocus(Qt::MenuBarFocusReason);
+            SendCommand(id, 0);
+        });
     }
     if (m_systemMenu) {
+        static_cast<WindowMenu*>(m_systemMenu->GetQMenu())->onStep = [bar](int step) {
+            bar->OpenMenu(step < 0 ? -1 : 0);
+        };
         auto* button = new QToolButton(bar);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QStringLiteral("System menu"));
         m_sysMenuButton = button;
-        QObject::connect(button, &QToolButton::clicked, m_dialog, [this] { ShowSystemMenu(); });
+        QObject::connect(button, &QToolButton::clicked, m_dialog,
+                         [this] { ShowSystemMenu(false); });
         bar->setCornerWidget(button, Qt::TopLeftCorner);
     }
 }
@@ -523,9 +521,17 @@ void CDialog::ResetSystemMenu() {
     menu->actions().back()->setShortcutVisibleInContextMenu(true);
 }
 
-void CDialog::ShowSystemMenu() {
+void CDialog::ShowSystemMenu(bool byKeyboard) {
     if (!m_systemMenu || !m_dialog) return;
-    QMenu* menu = m_systemMenu->GetQMenu();
+    // The keyboard is the controls' again once the menu closes, whatever had it before.
+    if (m_menuBar) m_menuBar->Leave();
+    m_dialog->TakeBackFocus(Qt::MenuBarFocusReason);
+    auto* menu = static_cast<WindowMenu*>(m_systemMenu->GetQMenu());
     const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
-    menu->popup(anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0)));
+    const QPoint at = anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0));
+    if (byKeyboard) {
+        menu->OpenByKeyboard(at);
+    } else {
+        menu->popup(at);
+    }
 }

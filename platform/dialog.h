@@ -8,9 +8,12 @@
 // EndDialog (the dialog closes once the running handler has returned), the message map entries
 // IDOK -> OnOK and IDCANCEL -> OnCancel, Enter -> IDOK and Esc -> IDCANCEL while no drop-down
 // list is open, the close box and Alt+F4 -> SC_CLOSE -> IDCANCEL, the menu bar of the template's
-// menu, the system menu (an icon button at the left of the menu bar, and Alt+Space), a click on
-// the client area taking the keyboard focus back from the menu bar, menus and owned boxes in the
-// dialog's font, the owner activated again when a modal dialog ends, GetDlgItem,
+// menu, the system menu (an icon button at the left of the menu bar, and Alt+Space), the menu
+// bar by keyboard (Alt lights its first title, F10 opens its first menu, one Esc or F10 leaves
+// the menus, Left and Right go round the system menu and the bar's menus) and the keyboard
+// focus always back on the control that had it, a click on the client area taking the keyboard
+// focus back from the menu bar, every focused control showing its focus, menus and owned boxes in
+// the dialog's font, the owner activated again when a modal dialog ends, GetDlgItem,
 // SendDlgItemMessage; a control that a label of the template names gets that label as its
 // screen-reader name (without the closing colon) and label relation; CDataExchange,
 // DDX_Control, DDX_Text (int and CString); the test seam Create()/DestroyWindow() that makes
@@ -38,6 +41,7 @@ class CMenu;
 class CDialog;
 class ControlKind;
 class DialogFrame;
+class WindowMenuBar;
 struct DialogWindowsOwner;
 
 namespace res {
@@ -101,7 +105,7 @@ public:
     // A dialog's own widget is not the window: it is the client area, called so above.
     QWidget* GetQWidget() const noexcept = delete;
     // The menu bar's menus in template order, and the system menu's button (tests drive them).
-    QWidget* GetMenuBarWidget() const noexcept { return m_menuBar; }
+    QWidget* GetMenuBarWidget() const noexcept;
     QWidget* GetSystemMenuButton() const noexcept;
     // The layer's own title bar, where the desktop draws none (nullptr elsewhere).
     QWidget* GetTitleBar() const noexcept { return m_titleBar; }
@@ -134,7 +138,7 @@ private:
     LRESULT SendCommand(int id, UINT code);
     void RunInit();
     void FocusFirstTabStop();
-    void ShowSystemMenu();
+    void ShowSystemMenu(bool byKeyboard);
     // Binds the wrapper to control `id`; false when the dialog has no such control.
     bool Bind(CWnd& wrapper, int id);
     void Unbind(CWnd* control) override;
@@ -151,7 +155,7 @@ private:
     // What the frame and the client area hand on to this dialog.
     std::unique_ptr<DialogWindowsOwner> m_frameLink;
     DialogFrame* m_dialog = nullptr;  // owns every widget of the window
-    QWidget* m_menuBar = nullptr;
+    WindowMenuBar* m_menuBar = nullptr;
     QWidget* m_titleBar = nullptr;
     QToolButton* m_sysMenuButton = nullptr;
     std::unique_ptr<CMenu> m_systemMenu;

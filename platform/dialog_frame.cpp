@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/messages.h"
+#include "platform/owned_window.h"
 #include "platform/picture.h"
 
 // --- DialogFrame ---
@@ -23,12 +24,12 @@ DialogFrame::~DialogFrame() {
     QObject::disconnect(m_focusWatch);
 }
 
-void DialogFrame::TakeBackFocus() {
+void DialogFrame::TakeBackFocus(Qt::FocusReason reason) {
     QWidget* client = m_owner.clientArea();
     QWidget* focus = focusWidget();
     if (!client || (focus && client->isAncestorOf(focus))) return;
     if (m_control && m_control->isEnabled() && m_control->isVisible()) {
-        m_control->setFocus(Qt::MouseFocusReason);
+        m_control->setFocus(reason);
     } else {
         m_owner.focusFirstControl();
     }
@@ -50,6 +51,10 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
             if (!plain) break;
             m_owner.command(IDCANCEL, BN_CLICKED);
+            return;
+        // F10 opens the first menu, as on the desktops.
+        case Qt::Key_F10:
+            if (!plain || !m_owner.openFirstMenu()) break;
             return;
         default:
             break;
@@ -86,6 +91,7 @@ void DialogFrame::changeEvent(QEvent* event) {
 
 void DialogFrame::NoteFocus(QWidget* now) {
     QWidget* client = m_owner.clientArea();
+    if (now && now->window() == this) ShowFocusAlways(this);
     if (now && client && client->isAncestorOf(now)) m_control = now;
 }
 

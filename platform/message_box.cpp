@@ -42,6 +42,7 @@ private:
 int ShowMessageBox(QWidget* owner, const char* text, const CString& title, UINT type) {
     QMessageBox box(owner);
     TakeOwnersFont(&box);
+    ShowFocusAlways(&box);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromUtf8(title.GetString()));
     box.setText(QString::fromUtf8(text ? text : ""));
