@@ -41,7 +41,8 @@ package_packages=(dpkg-dev file)
 # read the compositor's screenshots, and xprop for the window class on X; for the X end-to-end
 # suite a window manager, the session and accessibility buses and the AT-SPI binding of Debian's
 # python3, and a screen reader whose speech is logged as text (Orca, speech-dispatcher with its
-# espeak-ng module).
+# espeak-ng module). The repaint tests at fractional scales run on an Xvfb and a session bus of
+# their own.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian man-db

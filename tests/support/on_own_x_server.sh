@@ -1,6 +1,8 @@
 #!/bin/sh
-# Runs a window test program; under Qt's X platform, on an X server of its own, so that tests run
-# side by side and need no desktop. Xvfb picks a free display itself and says which on a pipe.
+# Runs a window test program; under Qt's X platform, on an X server and a session bus of its own,
+# so that tests run side by side and need no desktop (without a session bus Qt's D-Bus thread
+# leaves an allocation of libdbus behind at exit). Xvfb picks a free display itself and says which
+# on a pipe.
 if [ "$QT_QPA_PLATFORM" != xcb ]; then exec "$@"; fi
 dir=$(mktemp -d) || exit 1
 mkfifo "$dir/display" || exit 1
@@ -14,4 +16,4 @@ if [ -z "$display" ]; then
     exit 1
 fi
 mkdir -p "$dir/runtime" && chmod 700 "$dir/runtime"
-DISPLAY=":$display" XDG_RUNTIME_DIR="$dir/runtime" "$@"
+DISPLAY=":$display" XDG_RUNTIME_DIR="$dir/runtime" dbus-run-session -- "$@"
