@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/picture.h"
+#include "platform/placement.h"
 #include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/templates.h"
@@ -132,6 +134,13 @@ void DialogFrame::changeEvent(QEvent* event) {
             setWindowIcon(*icon);
     }
     QDialog::changeEvent(event);
+}
+
+void DialogFrame::showEvent(QShowEvent* event) {
+    // Qt has placed the window by now, but not yet put it on the screen: on a screen too small
+    // for it, it goes where its title bar and lists can be reached.
+    if (!event->spontaneous()) KeepOnScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void DialogFrame::NoteFocus(QWidget* now) {
