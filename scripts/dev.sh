@@ -35,14 +35,14 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland fonts-dejavu-co
     fonts-crosextra-carlito)
 # Building the Debian package: the library scan and the file check that cpack runs.
 package_packages=(dpkg-dev file)
-# Only the tests: GoogleTest and Google Benchmark, clang for the fuzzer, the validators of the
-# installed tree and the package, and for the Wayland tests a compositor (weston, whose X11
-# back end runs in Xvfb for real input through XTest), python3 for their harness, ImageMagick to
-# read the compositor's screenshots, and xprop for the window class on X; for the X end-to-end
-# suite a window manager, the session and accessibility buses and the AT-SPI binding of Debian's
-# python3, and a screen reader whose speech is logged as text (Orca, speech-dispatcher with its
-# espeak-ng module).
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
+# Only the tests: GoogleTest and Google Benchmark, Ninja (CI builds one preset with it), clang
+# for the fuzzer, the validators of the installed tree and the package, and for the Wayland tests
+# a compositor (weston, whose X11 back end runs in Xvfb for real input through XTest), python3 for
+# their harness, ImageMagick to read the compositor's screenshots, and xprop for the window class
+# on X; for the X end-to-end suite a window manager, the session and accessibility buses and the
+# AT-SPI binding of Debian's python3, and a screen reader whose speech is logged as text (Orca,
+# speech-dispatcher with its espeak-ng module).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev ninja-build
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian man-db
     weston xvfb xdotool x11-utils imagemagick python3
