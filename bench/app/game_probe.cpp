@@ -14,15 +14,17 @@
 
 namespace {
 
-// Sees the update request that the window system sends a window for its next frame.
+// Takes the update request that the window system sends a window for its next frame. It asked
+// for nothing to be drawn, and the window would answer it with a frame of its own.
 class FrameWatch : public QObject {
 public:
     bool seen = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest) seen = true;
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::UpdateRequest) return QObject::eventFilter(watched, event);
+        seen = true;
+        return true;
     }
 };
 
