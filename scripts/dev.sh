@@ -19,8 +19,8 @@ case "$mode" in
     *) echo "usage: $0 run|test|asan|install|uninstall|user-install|user-uninstall" >&2; exit 2 ;;
 esac
 
-# The game's window needs a display; say so now rather than after the build, where Qt would
-# abort with advice to reinstall. A platform named by hand (vnc, offscreen, ...) needs none.
+# The game's window needs a display; say so now rather than after the build, where the program
+# would say the same. A platform named by hand (vnc, offscreen, ...) needs none.
 if [ "$mode" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     case "${QT_QPA_PLATFORM:-}" in
         ""|xcb*|wayland*)
