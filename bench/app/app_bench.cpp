@@ -1,6 +1,7 @@
 // Whole-process figures of the game against the baseline dialog, measured in the same run and
 // interleaved: start-up to the end of the first board paint, and peak memory over a short game;
-// on Wayland also against the same game with Qt's GL buffers, and on X.
+// the game's peak memory where no font is usable against its own with the fonts; and on Wayland
+// the game against itself with Qt's GL buffers, and on X.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +145,34 @@ void BM_PeakMemoryOfAGame(benchmark::State& state) {
     Compare(state, "play", false, Dialogs());
 }
 BENCHMARK(BM_PeakMemoryOfAGame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same game where no font is usable, in turns with the game where the fonts are: a font
+// configuration whose only folder is empty, and Qt's minimal platform, which has no fonts at all.
+// "ratio_no_font" and "ratio_minimal" are against the game with the fonts.
+void BM_PeakMemoryWithoutAnyFont(benchmark::State& state) {
+    char folder[] = "/tmp/orvane-no-fonts-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string config = std::string(folder) + "/fonts.conf";
+    if (FILE* f = std::fopen(config.c_str(), "w")) {
+        std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir>"
+                        "</fontconfig>\n", folder, folder);
+        std::fclose(f);
+    }
+    Compare(state, "play", false,
+            {{"fonts", ORVANE_GAME_PROBE, {}},
+             {"no_font", ORVANE_GAME_PROBE, {"FONTCONFIG_FILE=" + config}},
+             {"minimal", ORVANE_GAME_PROBE, {"QT_QPA_PLATFORM=minimal"}}});
+    // Here the game with its fonts is the measure of the others.
+    for (const char* other : {"no_font", "minimal"})
+        state.counters[std::string("ratio_") + other] =
+            state.counters[std::string(other) + "_MiB"].value / state.counters["fonts_MiB"].value;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);  // with the caches fontconfig wrote
+}
+BENCHMARK(BM_PeakMemoryWithoutAnyFont)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // On a Wayland desktop, the game against itself with Qt's EGL buffer integration, as Qt starts
 // it unless told otherwise ("egl"), and, where an X display is there too, against itself on X
