@@ -71,7 +71,8 @@ class Compositor:
         self.socket = "orvane-test"
         base = {k: v for k, v in os.environ.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                             "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP")}
+                             "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "XDG_SESSION_TYPE",
+                             "XDG_CURRENT_DESKTOP")}
         base["XDG_RUNTIME_DIR"] = self.dir
         self.env = dict(base, WAYLAND_DISPLAY=self.socket)
         args = [weston, "--use-pixman", "--debug", "--idle-time=0", "--no-config",
