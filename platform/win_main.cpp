@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/start_env.h"
 #include "platform/winapp.h"
 
 int main(int argc, char** argv) {
+    if (!HaveDisplayFor(argc, argv)) return 1;
+    UseSharedMemoryBuffers();
     // A desktop matches a window to its menu entry, and so to its icon, by the desktop id: the
     // Wayland app_id is taken from the desktop file name, the X window class from the
     // application name. Both must be known before the first window exists.

@@ -71,7 +71,8 @@ class Compositor:
         self.socket = "orvane-test"
         base = {k: v for k, v in os.environ.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                             "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP")}
+                             "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "XDG_SESSION_TYPE",
+                             "XDG_CURRENT_DESKTOP")}
         base["XDG_RUNTIME_DIR"] = self.dir
         self.env = dict(base, WAYLAND_DISPLAY=self.socket)
         args = [weston, "--use-pixman", "--debug", "--idle-time=0", "--no-config",
@@ -244,12 +245,12 @@ class Compositor:
 class Game:
     """The game's program on a compositor, natively on Wayland (no X display to fall back to)."""
 
-    def __init__(self, compositor):
+    def __init__(self, compositor, env=None):
         self.compositor = compositor
         self.stderr_path = os.path.join(compositor.dir, "game.err")
         with open(self.stderr_path, "wb") as err:
             self.proc = compositor.processes.start(
-                [game_program()], dict(compositor.env, QT_QPA_PLATFORM="wayland"),
+                [game_program()], dict(compositor.env, QT_QPA_PLATFORM="wayland", **(env or {})),
                 stdout=subprocess.DEVNULL, stderr=err)
 
     def window(self, title, timeout=30.0):
@@ -268,6 +269,12 @@ class Game:
 
     def stderr(self):
         return read_text(self.stderr_path)
+
+    def libraries(self):
+        """The files of the shared libraries the running game has mapped."""
+        with open(f"/proc/{self.proc.pid}/maps") as maps:
+            return {fields[5] for fields in (line.split() for line in maps)
+                    if len(fields) >= 6 and ".so" in os.path.basename(fields[5])}
 
     def stop(self):
         stop(self.proc)

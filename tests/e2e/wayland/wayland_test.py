@@ -6,6 +6,7 @@ CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 
 import contextlib
 import os
+import re
 
 from compositor import Compositor, Game, wait_for
 from harness import desktop_id
@@ -45,13 +46,13 @@ def start_position_shown(image, view):
 
 
 @contextlib.contextmanager
-def game_shown(backend, scale=1):
-    """The game started on weston (its "headless" or "x11" back end, its screen at `scale`), its
-    main window named by the desktop id and showing the start position: (compositor, game, main
-    window's view, the screen). At the end the game is stopped, and must have written nothing to
-    its error output."""
+def game_shown(backend, scale=1, env=None, quiet=True):
+    """The game started on weston (its "headless" or "x11" back end, its screen at `scale`, with
+    `env` added to its environment), its main window named by the desktop id and showing the
+    start position: (compositor, game, main window's view, the screen). At the end the game is
+    stopped, and if `quiet` must have written nothing to its error output."""
     with Compositor(backend, scale=scale) as desktop:
-        game = Game(desktop)
+        game = Game(desktop, env)
         view = game.window("Orvane")
         assert view.app_id == desktop_id(), \
             f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
@@ -59,7 +60,7 @@ def game_shown(backend, scale=1):
             desktop.screenshot()), "the start position on the screen")
         yield desktop, game, view, image
         game.stop()
-        assert game.stderr() == "", game.stderr()
+        assert not quiet or game.stderr() == "", game.stderr()
 
 
 def test_opens_natively_with_its_identity_and_board():
@@ -73,6 +74,24 @@ def test_opens_natively_with_its_identity_and_board():
         left, top_edge, right, bottom = view.content
         assert (width, height) == (right - left, bottom - top_edge), (top.min_size, view)
         assert width == 932 and height > BOARD_H, top.min_size
+
+
+# A GL driver behind Qt's thin dispatch libraries (libEGL.so.1, libOpenGL.so.0, libGLX.so.0 and
+# libGLdispatch.so.0, which its GUI library links): a vendor's EGL or GLX, Mesa's DRI drivers
+# with their LLVM, GBM and DRM, and Qt's own EGL buffer integration.
+GL_DRIVER = re.compile(r"/dri/|/lib(EGL|GLX)_|/libLLVM|/libgbm|/libglapi|/libdrm|[Ww]ayland-?[Ee]gl")
+
+
+def test_draws_without_a_gl_driver_unless_the_user_asks_for_one():
+    # The raster engine draws every window into shared memory; nothing is left to OpenGL.
+    with game_shown("headless") as (desktop, game, view, _):
+        driver = sorted(p for p in game.libraries() if GL_DRIVER.search(p))
+        assert not driver, f"the game maps a GL driver: {driver}"
+    # The user's own choice of Qt's buffer integration wins (and shows the check sees a driver).
+    with game_shown("headless", env={"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"},
+                    quiet=False) as (desktop, game, view, _):
+        driver = [p for p in game.libraries() if GL_DRIVER.search(p)]
+        assert any("wayland-egl" in p for p in driver), sorted(game.libraries())
 
 
 def test_a_click_on_the_board_moves_the_ship():
