@@ -244,7 +244,8 @@ void CDialog::MakeMenuBar() {
         QObject::connect(action, &QAction::triggered, m_dialog,
                          [this, id = item.command] { SendCommand(id, 0); });
     }
-    if (m_systemMenu) {
+    // Where the window carries the layer's title bar, the system menu is on the bar's icon.
+    if (m_systemMenu && !HasOwnTitleBar()) {
         auto* button = new QToolButton(bar);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -269,6 +270,7 @@ void CDialog::MakeHead(QVBoxLayout* layout) {
                       [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
                 : nullptr);
     m_titleBar = titleBar;
+    if (titleBar->MenuButton()) m_sysMenuButton = titleBar->MenuButton();
     QWidget* head = titleBar;
     if (m_menuBar) {
         head = new QWidget(m_dialog);
