@@ -37,8 +37,9 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libwayland-dev
 # Building the Debian package: the library scan and the file check that cpack runs.
 package_packages=(dpkg-dev file)
 # Only the tests: GoogleTest and Google Benchmark, clang for the fuzzer, the validators of the
-# installed tree and the package, and for the Wayland tests a compositor (weston, whose X11
-# back end runs in Xvfb for real input through XTest), python3 for their harness, ImageMagick to
+# installed tree and the package, and for the Wayland tests two compositors (weston, which draws
+# no title bars for its clients and whose X11 back end runs in Xvfb for real input through XTest;
+# sway, which draws them, with grim for its pictures), python3 for their harness, ImageMagick to
 # read the compositor's screenshots, and xprop for the window class on X; for the X end-to-end
 # suite a window manager, the session and accessibility buses and the AT-SPI binding of Debian's
 # python3, and a screen reader whose speech is logged as text (Orca, speech-dispatcher with its
@@ -46,7 +47,7 @@ package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian man-db
-    weston xvfb xdotool x11-utils imagemagick python3
+    weston sway grim xvfb xdotool x11-utils imagemagick python3
     openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     orca speech-dispatcher speech-dispatcher-espeak-ng)
 
