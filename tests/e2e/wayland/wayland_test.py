@@ -94,6 +94,24 @@ def test_a_click_on_the_board_moves_the_ship():
         wait_for(moved, "Red's movement square after Blue's move")
 
 
+def test_the_program_ends_at_once_every_time():
+    # Qt 6.4's Wayland client now and then deadlocks closing its connection (measured: about
+    # one exit in a hundred on two busy cores); the program must end all the same, each time.
+    with Compositor("x11") as desktop:
+        for start in range(1, 21):
+            game = Game(desktop)
+            ox, oy = board_origin(game.window("Orvane"))
+            # Esc ends the program; a click on the board outside Hammer's square (no move) puts
+            # the pointer, and so the keyboard, on the window first.
+            desktop.click(ox + 300, oy + 300)
+            desktop.keys("Escape")
+            try:
+                status = game.exited()
+            except AssertionError as error:
+                raise AssertionError(f"start {start}: {error} after Esc") from None
+            assert status == 0 and game.stderr() == "", (start, status, game.stderr())
+
+
 def test_about_box_is_a_child_of_the_main_window():
     with game_shown("x11") as (desktop, game, view, _):
         # Help > About from the keyboard (Alt+H, A), after a click on the board outside Hammer's
