@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 from harness import Ended, Processes, artifacts, need, read_text, rgb_image, wait_for
-from compositor import View
+from compositor import View, check_vital, report_programs
 
 
 class Sway:
@@ -24,6 +24,7 @@ class Sway:
         self.width, self.height, self.scale = width, height, 1
         self.processes = Processes()
         self.dir = None
+        self.vital = {}  # as for weston's Compositor
 
     def __enter__(self):
         sway = need("sway", "sway")
@@ -54,6 +55,7 @@ class Sway:
         with open(self.log, "wb") as log:
             server = self.processes.start(prefix + [sway, "-c", config], server_env,
                                           stdout=log, stderr=subprocess.STDOUT)
+        self.vital["sway"] = (server, "sway.out")
 
         def listening():
             if server.poll() is not None:
@@ -68,6 +70,8 @@ class Sway:
         return self
 
     def __exit__(self, failure, *_):
+        if failure:
+            report_programs(self.processes)
         self.processes.stop_all()
         keep = artifacts("") if failure else None
         if keep:
@@ -79,6 +83,9 @@ class Sway:
             shutil.rmtree(folder, ignore_errors=True)
         return False
 
+    def check(self):
+        check_vital(self.vital, self.dir)
+
     def tree(self):
         done = subprocess.run(["swaymsg", "-r", "-t", "get_tree"], env=self.env,
                               capture_output=True, text=True, timeout=10)
@@ -86,6 +93,7 @@ class Sway:
 
     def windows(self):
         """Every client window in Sway's tree, as swaymsg gives it."""
+        self.check()
         found = []
 
         def walk(node):
@@ -112,6 +120,7 @@ class Sway:
         return View(w["name"], w.get("app_id"), w["pid"], frame, content)
 
     def screenshot(self):
+        self.check()
         path = os.path.join(self.dir, "screen.png")
         subprocess.run(["grim", path], env=self.env, check=True, capture_output=True, timeout=10)
         return rgb_image(["convert", path, "-depth", "8", "rgb:-"], self.width, self.height)

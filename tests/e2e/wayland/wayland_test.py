@@ -85,13 +85,16 @@ def test_a_click_on_the_board_moves_the_ship():
         ox, oy = board_origin(view)
         # Hammer (50, 20), reach 100: a move to (140, 110) ends Blue's turn, and Ranger's square
         # (reach 120 around (635, 560)) is shown for Red.
-        desktop.click(ox + 140, oy + 110)
+        mark = desktop.click(ox + 140, oy + 110)
 
         def moved():
             image = desktop.screenshot()
             return (board_pixel(image, view, 515, 450) == YELLOW
                     and board_pixel(image, view, 149, 10) != YELLOW)
-        wait_for(moved, "Red's movement square after Blue's move")
+        try:
+            wait_for(moved, "Red's movement square after Blue's move")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; {desktop.where_clicks_went(mark, 'Orvane')}") from None
 
 
 def test_the_program_ends_at_once_every_time():
