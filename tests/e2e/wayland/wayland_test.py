@@ -1,5 +1,6 @@
 """The game as a Wayland desktop meets it: natively on weston, with its identity, its fixed size,
-its board on the screen, real clicks, the About box as a child window, and a clean end.
+its board on the screen, real clicks, the About box as a child window, its own title bars (where
+the compositor draws none, as weston does; sway draws them), and a clean end, every time.
 
 CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 """
@@ -173,6 +174,26 @@ def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
         desktop.click(moved.frame[2] - EDGE - bar // 2, top + 40 + bar // 2)
         assert game.exited() == 0
         assert "set_maximized" not in desktop.toplevel("Orvane").requests
+
+
+def test_the_title_bars_icon_opens_the_system_menu():
+    with game_shown("x11") as (desktop, game, view, image):
+        left, top, _, bar = title_bar(image, view)
+        client = desktop.toplevel("Orvane").client
+        mark = desktop.click(left + bar // 2, top + bar // 2)
+
+        def popup():
+            with open(desktop.proto_log, errors="replace") as log:
+                log.seek(mark)
+                return any(f"client {client} rq xdg_surface@" in line and ".get_popup(" in line
+                           for line in log)
+        try:
+            wait_for(popup, "the system menu to open")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; {desktop.where_clicks_went(mark, 'Orvane')}") from None
+        # Its Close ends the program.
+        desktop.keys("c")
+        assert game.exited() == 0
 
 
 def grey(colour):
