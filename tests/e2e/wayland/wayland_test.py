@@ -238,10 +238,14 @@ def test_where_the_compositor_draws_title_bars_the_game_draws_none():
         game = Game(desktop)
         view = game.window("Orvane")
         assert view.app_id == desktop_id(), view
+
+        # Sway places a new window after its first picture: read where it is with each picture.
+        def shown():
+            view, image = desktop.view("Orvane"), desktop.screenshot()
+            return view and start_position_shown(image, view, edge=0) and (image, view)
+        image, view = wait_for(shown, "the start position on the screen")
         assert desktop.window("Orvane")["border"] == "normal", \
             f"the window draws its own decorations: {desktop.window('Orvane')['border']}"
-        image = wait_for(lambda: (lambda i: start_position_shown(i, view, edge=0) and i)(
-            desktop.screenshot()), "the start position on the screen")
         left, top, right, bottom = view.content
         assert right - left == 932 and bottom - top - BOARD_H < 30, view.content
         menu = image.ink_lines(left, top, 200, 30)[0]
