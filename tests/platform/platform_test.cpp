@@ -251,15 +251,43 @@ TEST_F(DialogLayer, TheCloseBoxCloseFromTheSystemMenuAndAltF4AreCancel) {
 TEST_F(DialogLayer, AClickOnTheClientAreaTakesTheFocusBackFromTheMenuBar) {
     Fill({"Hammer", "Longsword"});
     dlg.blue.GetQWidget()->setFocus();
-    // Alt+F opens File; Esc closes it and leaves the menu bar lit, with the keyboard focus.
+    // Alt+F opens File with the keyboard in the menu bar; the menu goes, the bar keeps it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QApplication::activePopupWidget()->hide();
     ASSERT_EQ(QApplication::focusWidget(), dlg.GetMenuBarWidget());
 
     QTest::mouseClick(dlg.GetClientWidget(), Qt::LeftButton, {}, QPoint(120, 45));
     EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget());
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"click 1 120,45"}));
+}
+
+TEST_F(DialogLayer, EveryWayOutOfTheMenusGivesTheKeyboardBack) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key altF{Qt::Key_F, Qt::AltModifier};
+    const Key altH{Qt::Key_H, Qt::AltModifier};
+    const Key esc{Qt::Key_Escape, {}};
+    const Key f10{Qt::Key_F10, {}};
+    const Key right{Qt::Key_Right, {}};
+    const std::vector<std::vector<Key>> ways = {
+        {altF, esc}, {altF, esc, altH, esc}, {altF, altH, esc}, {f10, esc}, {f10, f10},
+        {altF, right, esc},
+    };
+    Fill({"Hammer", "Longsword"});
+    for (const auto& keys : ways) {
+        dlg.blue.GetQWidget()->setFocus();
+        for (const Key& k : keys) {
+            QWidget* to = QApplication::activePopupWidget();
+            QTest::keyClick(to ? to : QApplication::focusWidget(), k.key, k.modifiers);
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << keys.size();
+        EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget()) << keys.size();
+        EXPECT_EQ(static_cast<QMenuBar*>(dlg.GetMenuBarWidget())->activeAction(), nullptr);
+    }
+    EXPECT_FALSE(dlg.HasEnded());
 }
 
 TEST_F(DialogLayer, MenusAndBoxesAreInTheDialogsFont) {
