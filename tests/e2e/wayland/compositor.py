@@ -307,14 +307,15 @@ class Compositor:
 
 
 class Game:
-    """The game's program on a compositor, natively on Wayland (no X display to fall back to)."""
+    """The game's program on a compositor, natively on Wayland (no X display to fall back to),
+    through Qt's Wayland plug-in by one of its names (`platform`)."""
 
-    def __init__(self, compositor):
+    def __init__(self, compositor, platform="wayland"):
         self.compositor = compositor
         self.stderr_path = os.path.join(compositor.dir, "game.err")
         with open(self.stderr_path, "wb") as err:
             self.proc = compositor.processes.start(
-                [game_program()], dict(compositor.env, QT_QPA_PLATFORM="wayland"),
+                [game_program()], dict(compositor.env, QT_QPA_PLATFORM=platform),
                 stdout=subprocess.DEVNULL, stderr=err)
         compositor.vital["the game"] = (self.proc, "game.err")
 

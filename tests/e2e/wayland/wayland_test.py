@@ -100,10 +100,12 @@ def test_a_click_on_the_board_moves_the_ship():
 
 def test_the_program_ends_at_once_every_time():
     # Qt 6.4's Wayland client now and then deadlocks closing its connection (measured: about
-    # one exit in a hundred on two busy cores); the program must end all the same, each time.
+    # one exit in a hundred on two busy cores); the program must end all the same, each time,
+    # by whichever name Qt's Wayland plug-in was asked for.
     with Compositor("x11") as desktop:
         for start in range(1, 21):
-            game = Game(desktop)
+            platform = ("wayland", "wayland-egl")[start % 2]
+            game = Game(desktop, platform)
             ox, oy = board_origin(game.window("Orvane"))
             # Esc ends the program; a click on the board outside Hammer's square (no move) puts
             # the pointer, and so the keyboard, on the window first.
@@ -112,8 +114,8 @@ def test_the_program_ends_at_once_every_time():
             try:
                 status = game.exited()
             except AssertionError as error:
-                raise AssertionError(f"start {start}: {error} after Esc") from None
-            assert status == 0 and game.stderr() == "", (start, status, game.stderr())
+                raise AssertionError(f"start {start} ({platform}): {error} after Esc") from None
+            assert status == 0 and game.stderr() == "", (start, platform, status, game.stderr())
 
 
 def test_about_box_is_a_child_of_the_main_window():
