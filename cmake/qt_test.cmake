@@ -23,3 +23,14 @@ function(orvane_add_qt_test name)
     gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM}")
 endfunction()
+
+function(orvane_run_qt_tests name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST;PLATFORM" "ENVIRONMENT")
+    if(NOT arg_PLATFORM)
+        set(arg_PLATFORM offscreen)
+    endif()
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    add_test(NAME ${folder}.${arg_TEST} COMMAND ${name})
+    set_tests_properties(${folder}.${arg_TEST} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM};${arg_ENVIRONMENT}")
+endfunction()

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/dialog.h"
+#include "platform/dialog_font.h"
 #include "platform/menu.h"
 #include "platform/menu_bar.h"
 #include "platform/picture.h"
@@ -25,31 +26,6 @@
 #include "res/templates.h"
 
 namespace {
-
-// The templates name an 8-point face that this system lacks. Carlito has the 6 x 13 pixel
-// metrics the geometry assumes at 11 px; a fifth of a pixel less letter spacing lets the
-// longest type text ("Boarding craft") fit its label.
-QFont DialogFont(const char* face, int points) {
-    struct Substitute {
-        const char* face;
-        int points;
-        const char* family;
-        int pixels;
-        qreal spacing;
-    };
-    static constexpr Substitute kSubstitutes[] = {{"MS Sans Serif", 8, "Carlito", 11, -0.2}};
-    for (const Substitute& s : kSubstitutes) {
-        if (std::string_view(face) == s.face && points == s.points) {
-            QFont font(QString::fromLatin1(s.family));
-            font.setPixelSize(s.pixels);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, s.spacing);
-            return font;
-        }
-    }
-    QFont font(QString::fromUtf8(face));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-    return font;
-}
 
 QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
     if (parent && parent->GetQWidget()) return parent->GetQWidget()->window();

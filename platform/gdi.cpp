@@ -3,12 +3,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -141,15 +143,50 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
+// Why a font cannot draw `text`, whose ink it puts in `ink` around an origin on the baseline, or
+// nothing when it can: it lacks letters of the text, or its metrics are not those of a line of
+// text (a line a few ems high at most, letters a few ems wide at most, ink within a line of them).
+QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& ink, qreal em) {
+    const auto ucs4 = text.toUcs4();
+    const bool lacksLetters = std::any_of(ucs4.begin(), ucs4.end(), [&](char32_t c) {
+        return !QChar::isSpace(c) && !metrics.inFontUcs4(c);
+    });
+    const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
+    if (lacksLetters) return QStringLiteral("has no glyphs for ") + quoted;
+    const int line = metrics.height();
+    const int advance = metrics.horizontalAdvance(text);
+    const QRect room = QRect(0, -metrics.ascent(), advance, line).adjusted(-line, -line, line, line);
+    if (line <= 0 || line > 4 * em + 4 || advance > ucs4.size() * (4 * em + 4) ||
+        !room.contains(ink))
+        return QStringLiteral("makes %1 %2 x %3 pixels large")
+            .arg(quoted)
+            .arg(ink.width())
+            .arg(ink.height());
+    return {};
+}
+
+// Said once in a run, however many texts and paints meet the font: one line, on stderr.
+void WarnOnceOfUnusableFont(const QFont& font, const QString& why) {
+    static bool warned = false;
+    if (warned) return;
+    warned = true;
+    qWarning("No usable font for the board's words and names: \"%s\" %s; the board is drawn "
+             "without them.",
+             qUtf8Printable(font.family()), qUtf8Printable(why));
+}
+
 }  // namespace
 
 struct CPreparedText::Prepared {
+    // How a text is drawn in a font: as its image, straight with the painter, or not at all.
+    enum class Way { Image, Straight, None };
     struct Rendering {
         FontKey font;
         qreal pixelRatio;
         QRgb colour;
         QImage image;
         QPoint offset;  // of the image from the text's top-left, in logical pixels
+        Way way;
     };
     const Rendering& RenderingFor(const QPainter& painter, const QFont& font, qreal pixelRatio,
                                   const QColor& colour);
@@ -193,6 +230,22 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
         QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
     const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
 
+    // Where no font on the machine has the letters, Qt stands in a face without glyphs whose
+    // metrics are placeholders (a bounding box a hundred thousand pixels away): its image would
+    // be tens of gigabytes of nothing. Such a text is left undrawn.
+    const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpiY / 72.0;
+    if (const QString why = Unusable(metrics, m_text, ink, em); !why.isEmpty()) {
+        WarnOnceOfUnusableFont(font, why);
+        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}, Way::None});
+        return m_renderings.back();
+    }
+    // The image is never larger than the surface it goes on: a text that is, is drawn straight.
+    const QSize surface = painter.window().size();
+    if (box.width() > surface.width() || box.height() > surface.height()) {
+        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}, Way::Straight});
+        return m_renderings.back();
+    }
+
     QImage image((QSizeF(box.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     constexpr double kInchesPerMetre = 1 / 0.0254;
@@ -205,7 +258,8 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
         p.setPen(colour);
         p.drawText(QPointF(-box.left(), metrics.ascent() - box.top()), m_text);
     }
-    m_renderings.push_back({key, pixelRatio, colour.rgb(), std::move(image), box.topLeft()});
+    m_renderings.push_back(
+        {key, pixelRatio, colour.rgb(), std::move(image), box.topLeft(), Way::Image});
     return m_renderings.back();
 }
 
@@ -214,7 +268,20 @@ void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
     const qreal pixelRatio = PaintedPixelRatio(painter);
     if (!m_prepared) return;  // moved from
     const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
-    painter.drawImage(QPoint(x, y) + r.offset, r.image);
+    switch (r.way) {
+        case Prepared::Way::Image:
+            painter.drawImage(QPoint(x, y) + r.offset, r.image);
+            break;
+        case Prepared::Way::Straight:
+            painter.save();
+            painter.setFont(font);
+            painter.setPen(colour);
+            painter.drawText(QPointF(x, y + painter.fontMetrics().ascent()), m_prepared->m_text);
+            painter.restore();
+            break;
+        case Prepared::Way::None:
+            break;
+    }
 }
 
 CDC::CDC() : m_font(std::make_unique<QFont>(DefaultDCFont())) {}

@@ -89,7 +89,10 @@ QFont DefaultDCFont();
 
 // A text laid out once and drawn many times: the board's words and names never change. The
 // first draw in a colour, font and pixel ratio renders the text into an image of its own; every
-// later draw is one image copy instead of a glyph-by-glyph layout and blend.
+// later draw is one image copy instead of a glyph-by-glyph layout and blend. The image is never
+// larger than the surface of that first draw (a text that would be is drawn straight each time),
+// and a font that lacks the text's letters or gives it no sane size draws nothing, with one
+// warning on stderr in the whole run.
 class CPreparedText {
 public:
     CPreparedText();

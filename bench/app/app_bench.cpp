@@ -1,5 +1,6 @@
 // Whole-process figures of the game against the baseline dialog, measured in the same run and
-// interleaved: start-up to the end of the first board paint, and peak memory over a short game.
+// interleaved: start-up to the end of the first board paint, and peak memory over a short game;
+// and the game's peak memory where no font is usable against its own with the fonts.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -30,12 +33,21 @@ long long MonotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Starts `program` with ORVANE_PROBE=mode and waits for it; the probe reports on its stdout.
-Run Spawn(const char* program, const char* mode) {
+// The name of an environment entry "NAME=value", with its "=".
+std::string_view NameOf(const std::string_view entry) {
+    return entry.substr(0, entry.find('=') + 1);
+}
+
+// Starts `program` with ORVANE_PROBE=mode and the entries of `more` ("NAME=value", each in place
+// of the environment's own), and waits for it; the probe reports on its stdout.
+Run Spawn(const char* program, const char* mode, std::vector<std::string> more = {}) {
+    more.push_back(std::string("ORVANE_PROBE=") + mode);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ORVANE_PROBE=", 13) != 0) env.emplace_back(*e);
-    env.push_back(std::string("ORVANE_PROBE=") + mode);
+        if (std::none_of(more.begin(), more.end(),
+                         [e](const std::string& m) { return NameOf(*e) == NameOf(m); }))
+            env.emplace_back(*e);
+    env.insert(env.end(), more.begin(), more.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -120,6 +132,45 @@ void BM_PeakMemoryOfAGame(benchmark::State& state) {
     ComparePrograms(state, "play", false);
 }
 BENCHMARK(BM_PeakMemoryOfAGame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same game where no font is usable, in turns with the game where the fonts are: a font
+// configuration whose only folder is empty, and Qt's minimal platform, which has no fonts at all.
+// "ratio_no_font" and "ratio_minimal" are against the game with the fonts.
+void BM_PeakMemoryWithoutAnyFont(benchmark::State& state) {
+    char folder[] = "/tmp/orvane-no-fonts-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string config = std::string(folder) + "/fonts.conf";
+    if (FILE* f = std::fopen(config.c_str(), "w")) {
+        std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir>"
+                        "</fontconfig>\n", folder, folder);
+        std::fclose(f);
+    }
+    const std::vector<std::string> settings[] = {
+        {}, {"FONTCONFIG_FILE=" + config}, {"QT_QPA_PLATFORM=minimal"}};
+    std::vector<double> figures[3];
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const Run run = Spawn(ORVANE_GAME_PROBE, "play", settings[i]);
+            if (!run.ok) {
+                state.SkipWithError("a probe program failed");
+                break;
+            }
+            figures[i].push_back(run.maxRssMiB);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);  // with the caches fontconfig wrote
+    const double fonts = Median(figures[0]);
+    state.counters["fonts_MiB"] = fonts;
+    state.counters["no_font_MiB"] = Median(figures[1]);
+    state.counters["minimal_MiB"] = Median(figures[2]);
+    state.counters["ratio_no_font"] = Median(figures[1]) / fonts;
+    state.counters["ratio_minimal"] = Median(figures[2]) / fonts;
+}
+BENCHMARK(BM_PeakMemoryWithoutAnyFont)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
