@@ -33,23 +33,25 @@ if [ "$mode" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; 
 fi
 
 # Building and running the game: the compiler and CMake, Qt (its GUI library holds the X
-# plug-in, qt6-wayland the Wayland one) and the dialog font.
-run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland fonts-dejavu-core
-    fonts-crosextra-carlito)
+# plug-in, qt6-wayland the Wayland one), the Wayland client library's headers (the game asks the
+# compositor whether it draws title bars) and the dialog font.
+run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libwayland-dev
+    fonts-dejavu-core fonts-crosextra-carlito)
 # Building the Debian package: the library scan and the file check that cpack runs.
 package_packages=(dpkg-dev file)
 # Only the tests: GoogleTest and Google Benchmark, Ninja (CI builds one preset with it), clang
 # for the fuzzer, the validators of the installed tree and the package, and for the Wayland tests
-# a compositor (weston, whose X11 back end runs in Xvfb for real input through XTest), python3 for
-# their harness, ImageMagick to read the compositor's screenshots, and xprop for the window class
-# on X; for the X end-to-end suite a window manager, the session and accessibility buses and the
-# AT-SPI binding of Debian's python3, and a screen reader whose speech is logged as text (Orca,
-# speech-dispatcher with its espeak-ng module). The repaint tests at fractional scales run on an
-# Xvfb and a session bus of their own.
+# two compositors (weston, which draws no title bars for its clients and whose X11 back end runs
+# in Xvfb for real input through XTest; sway, which draws them, with grim for its pictures),
+# python3 for their harness, ImageMagick to read the compositor's screenshots, and xprop for the
+# window class on X; for the X end-to-end suite a window manager, the session and accessibility
+# buses and the AT-SPI binding of Debian's python3, and a screen reader whose speech is logged as
+# text (Orca, speech-dispatcher with its espeak-ng module). The repaint tests at fractional scales
+# run on an Xvfb and a session bus of their own.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev ninja-build
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian man-db
-    weston xvfb xdotool x11-utils imagemagick python3
+    weston sway grim xvfb xdotool x11-utils imagemagick python3
     openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     orca speech-dispatcher speech-dispatcher-espeak-ng)
 
