@@ -473,6 +473,9 @@ void CDialog::MakeMenuBar() {
         static_cast<WindowMenu*>(m_systemMenu->GetQMenu())->onStep = [bar](int step) {
             bar->OpenMenu(step < 0 ? -1 : 0);
         };
+    }
+    // Where the window carries the layer's title bar, the system menu is on the bar's icon.
+    if (m_systemMenu && !HasOwnTitleBar()) {
         auto* button = new QToolButton(bar);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -494,10 +497,10 @@ void CDialog::MakeHead(QVBoxLayout* layout) {
     auto* titleBar = new TitleBar(
         m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu},
         [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
-        sysMenu ? std::function<void(QPoint)>(
-                      [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
+        sysMenu ? std::function<void(QPoint)>([this](QPoint at) { ShowSystemMenu(false, &at); })
                 : nullptr);
     m_titleBar = titleBar;
+    if (titleBar->MenuButton()) m_sysMenuButton = titleBar->MenuButton();
     QWidget* head = titleBar;
     if (m_menuBar) {
         head = new QWidget(m_dialog);
@@ -521,14 +524,15 @@ void CDialog::ResetSystemMenu() {
     menu->actions().back()->setShortcutVisibleInContextMenu(true);
 }
 
-void CDialog::ShowSystemMenu(bool byKeyboard) {
+void CDialog::ShowSystemMenu(bool byKeyboard, const QPoint* where) {
     if (!m_systemMenu || !m_dialog) return;
     // The keyboard is the controls' again once the menu closes, whatever had it before.
     if (m_menuBar) m_menuBar->Leave();
     m_dialog->TakeBackFocus(Qt::MenuBarFocusReason);
     auto* menu = static_cast<WindowMenu*>(m_systemMenu->GetQMenu());
     const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
-    const QPoint at = anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0));
+    const QPoint at =
+        where ? *where : anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0));
     if (byKeyboard) {
         menu->OpenByKeyboard(at);
     } else {

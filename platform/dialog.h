@@ -8,12 +8,13 @@
 // EndDialog (the dialog closes once the running handler has returned), the message map entries
 // IDOK -> OnOK and IDCANCEL -> OnCancel, Enter -> IDOK and Esc -> IDCANCEL while no drop-down
 // list is open, the close box and Alt+F4 -> SC_CLOSE -> IDCANCEL, the menu bar of the template's
-// menu, the system menu (an icon button at the left of the menu bar, and Alt+Space), the menu
-// bar by keyboard (Alt lights its first title, F10 opens its first menu, one Esc or F10 leaves
-// the menus, Left and Right go round the system menu and the bar's menus) and the keyboard
-// focus always back on the control that had it, a click on the client area taking the keyboard
-// focus back from the menu bar, every focused control showing its focus, menus and owned boxes in
-// the dialog's font, the owner activated again when a modal dialog ends, GetDlgItem,
+// menu, the system menu (an icon button at the left of the menu bar, or of the layer's own title
+// bar where it has one, and Alt+Space), the menu bar by keyboard (Alt lights its first title,
+// F10 opens its first menu, one Esc or F10 leaves the menus, Left and Right go round the system
+// menu and the bar's menus) and the keyboard focus always back on the control that had it, a
+// click on the client area taking the keyboard focus back from the menu bar, every focused
+// control showing its focus, menus and owned boxes in the dialog's font, the owner activated
+// again when a modal dialog ends, GetDlgItem,
 // SendDlgItemMessage; a control that a label of the template names gets that label as its
 // screen-reader name (without the closing colon) and label relation; CDataExchange,
 // DDX_Control, DDX_Text (int and CString); the test seam Create()/DestroyWindow() that makes
@@ -34,6 +35,7 @@
 
 class QDialog;
 class QLabel;
+class QPoint;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -138,7 +140,8 @@ private:
     LRESULT SendCommand(int id, UINT code);
     void RunInit();
     void FocusFirstTabStop();
-    void ShowSystemMenu(bool byKeyboard);
+    // At `where` (screen coordinates), or under the system menu's icon.
+    void ShowSystemMenu(bool byKeyboard, const QPoint* where = nullptr);
     // Binds the wrapper to control `id`; false when the dialog has no such control.
     bool Bind(CWnd& wrapper, int id);
     void Unbind(CWnd* control) override;

@@ -6,11 +6,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <cmath>
 
 #include "platform/messages.h"
 #include "platform/owned_window.h"
 #include "platform/picture.h"
+#include "platform/placement.h"
 
 // --- DialogFrame ---
 
@@ -87,6 +89,13 @@ void DialogFrame::changeEvent(QEvent* event) {
             setWindowIcon(*icon);
     }
     QDialog::changeEvent(event);
+}
+
+void DialogFrame::showEvent(QShowEvent* event) {
+    // Qt has placed the window by now, but not yet put it on the screen: on a screen too small
+    // for it, it goes where its title bar and lists can be reached.
+    if (!event->spontaneous()) KeepOnScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void DialogFrame::NoteFocus(QWidget* now) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 #include <QtGlobal>
 #include <algorithm>
@@ -51,6 +52,45 @@ QRect Reachable(std::int64_t left, std::int64_t top, std::int64_t right, std::in
 
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// Whether the painter puts whole logical pixels on whole device pixels: true at a whole scale on
+// a window whose client area starts on a device pixel.
+bool OnWholeDevicePixels(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    return t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.m22()) && whole(t.dx()) &&
+           whole(t.dy());
+}
+
+// At a fractional scale an edge of a copied picture can fall on the middle of a device pixel, and
+// Qt's ways of copying a picture (one for a paint of the whole window, another for a paint
+// clipped to a few rectangles) settle such a pixel differently: a partial repaint would leave a
+// row or column that a full one does not. So there a picture is copied in device pixels onto a
+// device rectangle worked out here, the same in every paint.
+QPoint DevicePixelAt(const QPainter& painter, QPoint logical) {
+    const QPointF p = painter.deviceTransform().map(QPointF(logical));
+    return {static_cast<int>(std::floor(p.x() + 0.5)), static_cast<int>(std::floor(p.y() + 0.5))};
+}
+
+void DrawPicture(QPainter& painter, const QRectF& target, const QPixmap& picture,
+                 const QRectF& source) {
+    painter.drawPixmap(target, picture, source);
+}
+
+void DrawPicture(QPainter& painter, const QRectF& target, const QImage& picture,
+                 const QRectF& source) {
+    painter.drawImage(target, picture, source);
+}
+
+// Copies `source` (in the picture's own pixels) onto `target`, in the painter's device pixels.
+template <typename Picture>
+void DrawOnDevicePixels(QPainter& painter, const QRect& target, const Picture& picture,
+                        const QRect& source) {
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    DrawPicture(painter, QRectF(target), picture, QRectF(source));
+    painter.setWorldTransform(world);
 }
 
 }  // namespace
@@ -269,9 +309,18 @@ void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
     if (!m_prepared) return;  // moved from
     const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
     switch (r.way) {
-        case Prepared::Way::Image:
-            painter.drawImage(QPoint(x, y) + r.offset, r.image);
+        case Prepared::Way::Image: {
+            const QPoint at = QPoint(x, y) + r.offset;
+            if (OnWholeDevicePixels(painter)) {
+                painter.drawImage(at, r.image);
+            } else {
+                // The text was drawn at the device's resolution: one image pixel to one device
+                // pixel.
+                DrawOnDevicePixels(painter, QRect(DevicePixelAt(painter, at), r.image.size()),
+                                   r.image, r.image.rect());
+            }
             break;
+        }
         case Prepared::Way::Straight:
             painter.save();
             painter.setFont(font);
@@ -357,15 +406,34 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     // On a denser screen the same rectangle of the picture comes from the art drawn for it, whose
     // pixels map one to one onto the device's.
+    const bool whole = OnWholeDevicePixels(*m_painter);
     if (const QPixmap* art = scaled.Find(PaintedPixelRatio(*m_painter))) {
         const qreal kx = art->width() / qreal(picture.width());
         const qreal ky = art->height() / qreal(picture.height());
-        m_painter->drawPixmap(QRectF(to), *art,
-                              QRectF(from.x() * kx, from.y() * ky, from.width() * kx,
-                                     from.height() * ky));
+        const QRectF source(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky);
+        if (whole) {
+            m_painter->drawPixmap(QRectF(to), *art, source);
+        } else {
+            // The art for this ratio, one art pixel to one device pixel from the copy's corner.
+            const QRect pixels(QPoint(static_cast<int>(std::lround(source.left())),
+                                      static_cast<int>(std::lround(source.top()))),
+                               QPoint(static_cast<int>(std::lround(source.right())) - 1,
+                                      static_cast<int>(std::lround(source.bottom())) - 1));
+            DrawOnDevicePixels(*m_painter,
+                               QRect(DevicePixelAt(*m_painter, to.topLeft()), pixels.size()), *art,
+                               pixels);
+        }
         return TRUE;
     }
-    m_painter->drawPixmap(to.topLeft(), picture, from);
+    if (whole) {
+        m_painter->drawPixmap(to.topLeft(), picture, from);
+    } else {
+        // The bitmap magnified onto the device pixels the copy's rectangle rounds to.
+        const QRect pixels(DevicePixelAt(*m_painter, to.topLeft()),
+                           DevicePixelAt(*m_painter, to.bottomRight() + QPoint(1, 1)) -
+                               QPoint(1, 1));
+        DrawOnDevicePixels(*m_painter, pixels, picture, from);
+    }
     return TRUE;
 }
 

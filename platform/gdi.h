@@ -18,6 +18,9 @@
 // for ratios between), so sprites are as sharp as the text. Where no art was drawn a bitmap pixel
 // becomes a block of device pixels (nearest neighbour). Text is drawn at the device's own
 // resolution and never smoothed: its letters are solid, every pixel exactly the text colour.
+// Where logical pixels do not fall on whole device pixels (a fractional ratio), pictures and
+// prepared texts are copied onto whole device pixels from the device pixel their corner rounds
+// to, so that a paint of part of the window draws there exactly what a paint of all of it does.
 #pragma once
 
 #include <memory>

@@ -15,7 +15,7 @@ import check_includes  # noqa: E402
 ROWS = {
     "game": ["game"],
     "res": ["res"],
-    "platform": ["platform", "res/templates.h", "Qt"],
+    "platform": ["platform", "res/templates.h", "Qt", "Wayland"],
     # ui gets the public headers of platform alone, and none of Qt.
     "ui": ["ui", "game", "platform/message_map.h", "res"],
 }
@@ -28,7 +28,7 @@ GOOD = {
     "platform/message_map.h": "#pragma once\n",
     "platform/title_bar.h": "#pragma once\n#include <QWidget>\n",
     "platform/dialog.cpp": '#include "platform/message_map.h"\n#include "res/templates.h"\n'
-                           "#include <QWidget>\n#include <QtCore/QString>\n",
+                           "#include <QWidget>\n#include <QtCore/QString>\n#include <wayland-client.h>\n",
     "ui/battle_dlg.cpp": '#include "game/board.h"\n#include "platform/message_map.h"\n'
                          '#include "res/resource.h"\n'
                          '// #include "the/commented/out.h"\n',
@@ -45,7 +45,8 @@ PLANTED = {
         '#include "generated.h"',  # nothing of the tree
     ],
     "platform/wnd.cpp": ['#include "res/templates.h"', '#include "res/resource.h"'],
-    "res/resources.cpp": ['#include "res/resource.h"', "#include <QFile>"],
+    "res/resources.cpp": ['#include "res/resource.h"', "#include <QFile>",
+                          "#include <wayland-client.h>"],  # a library its row does not name
     "ui/about_dlg.cpp": [
         '#include "platform/message_map.h"',
         '#include "platform/title_bar.h"',  # a private header of the layer below
@@ -55,7 +56,7 @@ PLANTED = {
 EXPECTED = {
     "game/combat.cpp:1:", "game/combat.cpp:2:", "game/combat.cpp:3:", "game/combat.cpp:4:",
     "game/combat.cpp:5:", "game/combat.cpp:6:", "platform/wnd.cpp:2:", "res/resources.cpp:2:",
-    "ui/about_dlg.cpp:2:", "ui/about_dlg.cpp:3:",
+    "res/resources.cpp:3:", "ui/about_dlg.cpp:2:", "ui/about_dlg.cpp:3:",
 }
 
 

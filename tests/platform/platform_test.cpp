@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -517,14 +519,57 @@ TEST_F(OwnTitleBar, CarriesTheTemplatesCaptionAndButtonsOnly) {
         EXPECT_EQ(bar->MinimizeButton() != nullptr, row.minimize);
         ASSERT_NE(bar->CloseButton(), nullptr);
         EXPECT_EQ(dlg.GetClientWidget()->size(), row.client);
-        // The bar is at the top, above the menu bar and the client area.
-        EXPECT_EQ(bar->mapTo(dlg.GetQDialog(), QPoint(0, 0)), QPoint(0, 0));
+        // The bar is at the top inside the window's edge, above the menu bar and the client area.
+        EXPECT_EQ(bar->mapTo(dlg.GetQDialog(), QPoint(0, 0)),
+                  QPoint(TitleBar::kEdge, TitleBar::kEdge));
         EXPECT_GE(dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(0, 0)).y(), bar->height());
         QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
         EXPECT_TRUE(dlg.HasEnded());
         EXPECT_EQ(dlg.GetResult(), IDCANCEL);
         dlg.DestroyWindow();
     }
+}
+
+TEST_F(OwnTitleBar, TheSystemMenuIsOnTheBarsIconAndNotAlsoOnTheMenuBar) {
+    CDialog dlg(IDD_BATTLE_DIALOG);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetQDialog()));
+    auto* bar = dynamic_cast<TitleBar*>(dlg.GetTitleBar());
+    ASSERT_TRUE(bar && bar->MenuButton());
+    EXPECT_EQ(dlg.GetSystemMenuButton(), bar->MenuButton());
+    auto* menuBar = static_cast<QMenuBar*>(dlg.GetMenuBarWidget());
+    EXPECT_EQ(menuBar->cornerWidget(Qt::TopLeftCorner), nullptr);
+    QTest::mouseClick(bar->MenuButton(), Qt::LeftButton);
+    QMenu* menu = dlg.GetSystemMenu(FALSE)->GetQMenu();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    dlg.DestroyWindow();
+}
+
+// Luminance contrast as the readability guidelines define it.
+static double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(TitleBarColours, TheCaptionReadsOnTheBarActiveAndInactive) {
+    const QPalette palette = QApplication::palette();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        const TitleBarColours c = TitleBarColours::Of(active);
+        EXPECT_GE(Contrast(palette.color(c.caption), palette.color(c.face)), 4.5);
+        EXPECT_GE(Contrast(palette.color(c.caption), palette.color(c.button)), 4.5);
+    }
+    // The two states differ where the desktop's bars differ: in the caption.
+    EXPECT_NE(palette.color(TitleBarColours::Of(true).caption),
+              palette.color(TitleBarColours::Of(false).caption));
 }
 
 TEST_F(OwnTitleBar, MinimiseButtonMinimises) {
@@ -551,7 +596,8 @@ TEST_F(OwnTitleBar, AYesNoBoxShowsItsWholeCaptionAndNoCloseBox) {
         ASSERT_NE(bar, nullptr);
         ExpectWholeCaption(bar, QStringLiteral("Play again?"));
         EXPECT_TRUE(bar->isVisible());
-        EXPECT_EQ(bar->geometry(), QRect(0, 0, box->width(), bar->height()));
+        EXPECT_EQ(bar->geometry(), QRect(TitleBar::kEdge, TitleBar::kEdge,
+                                         box->width() - 2 * TitleBar::kEdge, bar->height()));
         EXPECT_EQ(bar->CloseButton(), nullptr);
         EXPECT_EQ(bar->MinimizeButton(), nullptr);
         checked = true;

@@ -140,10 +140,14 @@ class Game:
     # --- start, stop ---
 
     def launch(self, env=None, args=()):
-        """Starts the program on the desktop, with its error output kept; returns self."""
+        """Starts the program on the desktop, with its error output kept; returns self. A desktop
+        that watches the programs a test needs (a Wayland compositor's `vital`) watches the game
+        too, until the test expects it to end."""
         self.stderr_file = open(self.stderr_path, "wb")
         self.process = self.desktop.start([self.exe, *args], env=env,
                                           stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+        if hasattr(self.desktop, "vital"):
+            self.desktop.vital["the game"] = (self.process, os.path.basename(self.stderr_path))
         return self
 
     def start(self, env=None, args=()):
@@ -186,11 +190,24 @@ class Game:
         return read_text(self.stderr_path)
 
     def exited(self, timeout=30.0):
-        """The exit status once the program has ended; fails if it goes on running."""
+        """The exit status once the program has ended (as the test expects it to); fails if it
+        goes on running."""
+        self._unwatch()
         return exit_status(self.process, timeout)
 
     def stop(self):
+        self._unwatch()
         stop(self.process)
+
+    def _unwatch(self):
+        if hasattr(self.desktop, "vital"):
+            self.desktop.vital.pop("the game", None)
+
+    def libraries(self):
+        """The files of the shared libraries the running game has mapped."""
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            return {fields[5] for fields in (line.split() for line in maps)
+                    if len(fields) >= 6 and ".so" in os.path.basename(fields[5])}
 
     # --- finding things ---
 
@@ -205,7 +222,13 @@ class Game:
         return None
 
     def window(self, title, timeout=10.0):
-        """Waits for the top-level window with this title to show, and returns it."""
+        """Waits for the top-level window with this title to show, and returns it: on an X desktop
+        its object on the accessibility bus, on a Wayland compositor the compositor's view of it
+        (which the compositor has for every window it shows)."""
+        if hasattr(self.desktop, "view"):
+            return wait_for(lambda: self.desktop.view(title), f"the window {title!r}",
+                            max(timeout, 30.0))
+
         def find():
             for w in self.windows():
                 if w.get_name() == title and has_state(w, "SHOWING"):
@@ -214,6 +237,10 @@ class Game:
         return wait_for(find, f"the window {title!r}", timeout)
 
     def gone(self, title, timeout=10.0):
+        if hasattr(self.desktop, "view"):
+            wait_for(lambda: self.desktop.view(title) is None, f"{title!r} to close", 30.0)
+            return
+
         def absent():
             return all(not (w.get_name() == title and has_state(w, "SHOWING"))
                        for w in self.windows())
