@@ -221,30 +221,35 @@ class Game:
                 return w
         return None
 
-    def window(self, title, timeout=10.0):
+    def _on_wayland(self):
+        # A compositor of the tests knows the windows it shows itself (their views).
+        return hasattr(self.desktop, "view")
+
+    def window(self, title, timeout=None):
         """Waits for the top-level window with this title to show, and returns it: on an X desktop
         its object on the accessibility bus, on a Wayland compositor the compositor's view of it
-        (which the compositor has for every window it shows)."""
-        if hasattr(self.desktop, "view"):
+        (which a compositor has some frames after the game made the window: it waits longer)."""
+        if self._on_wayland():
             return wait_for(lambda: self.desktop.view(title), f"the window {title!r}",
-                            max(timeout, 30.0))
+                            timeout or 30.0)
 
         def find():
             for w in self.windows():
                 if w.get_name() == title and has_state(w, "SHOWING"):
                     return w
             return None
-        return wait_for(find, f"the window {title!r}", timeout)
+        return wait_for(find, f"the window {title!r}", timeout or 10.0)
 
-    def gone(self, title, timeout=10.0):
-        if hasattr(self.desktop, "view"):
-            wait_for(lambda: self.desktop.view(title) is None, f"{title!r} to close", 30.0)
+    def gone(self, title, timeout=None):
+        if self._on_wayland():
+            wait_for(lambda: self.desktop.view(title) is None, f"{title!r} to close",
+                     timeout or 30.0)
             return
 
         def absent():
             return all(not (w.get_name() == title and has_state(w, "SHOWING"))
                        for w in self.windows())
-        wait_for(absent, f"the window {title!r} to close", timeout)
+        wait_for(absent, f"the window {title!r} to close", timeout or 10.0)
 
     def find(self, role, name=None, within=None):
         """The first showing object of this role (and name) in the game; None if none."""
