@@ -2,6 +2,7 @@
 #include "platform/wnd.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -137,6 +138,21 @@ BOOL CWnd::UpdateData(BOOL) {
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_widget) return FALSE;
     const bool wasDisabled = m_widget->testAttribute(Qt::WA_ForceDisabled);
+    // A control that loses the focus by being disabled hands it on to the next control in the
+    // tab order, as Qt would, but never to a keyboard area: that takes the focus from the
+    // player's own Tab only.
+    if (!enable && m_widget->window()->focusWidget() == m_widget) {
+        for (QWidget* next = m_widget->nextInFocusChain(); next && next != m_widget;
+             next = next->nextInFocusChain()) {
+            if (next->window() != m_widget->window() || next->property("keyboardArea").toBool())
+                continue;
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+                next->isVisibleTo(m_widget->window())) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     m_widget->setEnabled(enable != FALSE);
     return wasDisabled ? TRUE : FALSE;
 }
@@ -153,6 +169,10 @@ bool CWnd::HasFocus() const {
     // Its window's focus widget, not hasFocus(): after a box or a menu Qt activates the window
     // again only when the desktop says so, and until then no widget of it reports the focus.
     return m_widget && m_widget->window()->focusWidget() == m_widget;
+}
+
+bool CWnd::IsWindowActive() const {
+    return m_widget && m_widget->isActiveWindow();
 }
 
 BOOL CWnd::ShowWindow(int command) {
@@ -201,6 +221,17 @@ CString CWnd::GetAccessibleName() const {
 void CWnd::SetAccessibleDescription(const char* description) {
     const QString s = QString::fromUtf8(description ? description : "");
     if (m_widget && m_widget->accessibleDescription() != s) m_widget->setAccessibleDescription(s);
+}
+
+CString CWnd::GetAccessibleDescription() const {
+    return m_widget ? CString(m_widget->accessibleDescription().toStdString()) : CString();
+}
+
+void CWnd::AnnounceFocus() {
+    // While its window is being activated again the focus event comes by itself.
+    if (!HasFocus() || !m_widget->isActiveWindow()) return;
+    QAccessibleEvent focus(m_widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 CString CWnd::GetWindowText() const {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "game/battle_game.h"
 #include "game/window_ops.h"
@@ -9,6 +12,7 @@
 #include "platform/cstring.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/keyboard_area.h"
 #include "platform/types.h"
 
 class CBattleDlg : public CDialog, private CWindowOps {
@@ -55,8 +59,15 @@ public:
     void OnSelchangeRedList();
     void OnAppAbout();
     void OnFileNew();
+    // The board by keyboard (board_keys.cpp): its keys, and its gaining and losing the focus.
+    BOOL OnKeyDown(UINT key, UINT flags);
+    void OnSetFocus();
+    void OnKillFocus();
 
     BOOL OnInitDialog() override;
+
+    // Where the board's keyboard target is, in board pixels.
+    CPoint Target() const noexcept { return {m_targetX, m_targetY}; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -106,6 +117,10 @@ protected:
     int m_panelTroopExperience = 0;
     HICON m_hIcon;
 
+    // The board as a control of its own for the keyboard and for screen readers; clicks go past
+    // it to the dialog.
+    CKeyboardArea m_board;
+
 private:
     // The About entry at the end of the system menu: once per window, not once per game.
     void AddAboutToSystemMenu();
@@ -122,6 +137,29 @@ private:
     // move; each list's, the type of the ship it shows and, for the side to move, the turn.
     void DescribeBoard();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
+
+    // --- the board by keyboard, and what readers hear (board_keys.cpp) ---
+    void MakeBoardArea();
+    // The selected ship of the side to move; nullptr for none.
+    const RosterRow* MoverRow();
+    // The target back on the selected ship.
+    void ResetTarget();
+    void PlaceTarget(std::int32_t x, std::int32_t y);
+    CRect TargetRect() const;
+    // Readers hear where the target is and what a move there would do.
+    void SayTarget();
+    // Readers hear `text` where the keyboard is: the board's news, or, on a list or a figure
+    // (after a click), in the description they read with it.
+    void Say(const std::string& text, CWnd* focusBefore, const std::string& listText);
+    void SayOutcome(const MoveOutcome& outcome, CWnd* focusBefore);
+    CWnd* FocusedControl();
+    std::vector<CKeyboardArea::Part> BoardParts();
+    // The description of the board when the focus comes to it: where the target is.
+    std::string m_targetText;
+    std::string m_lastNews;
+    std::int32_t m_targetX = 0;
+    std::int32_t m_targetY = 0;
+    std::size_t m_nextPoint = 0;  // the next of the points that matter to jump to
 
     // --- CWindowOps, on the real controls ---
     std::int32_t GetListSelection(Side side) override;

@@ -18,6 +18,8 @@ constexpr COLORREF kFieldColour = RGB(0, 0, 0);
 constexpr COLORREF kTextColour = RGB(255, 0, 0);
 constexpr COLORREF kFrameColour = RGB(255, 120, 0);
 constexpr COLORREF kSelectionColour = RGB(255, 255, 0);
+// The keyboard's target: a colour of its own, neither the selection's nor the frames'.
+constexpr COLORREF kTargetColour = RGB(0, 255, 255);
 
 // A word on the board, with its top-left corner.
 struct Word {
@@ -126,6 +128,16 @@ void CBattleDlg::OnPaint() {
         dc.TextOut(Shifted(ship->x, sprite.name.dx), Shifted(ship->y, sprite.name.dy),
                    texts.names[i]);
         dc.SetTextColor(kTextColour);
+    }
+
+    // Only the keyboard player sees where the keys point, on top of everything.
+    if (m_board.HasFocus()) {
+        CBrush targetBrush;
+        targetBrush.CreateSolidBrush(kTargetColour);
+        dc.FrameRect(TargetRect(), &targetBrush);
+        const CRect centre{m_targetX - 1, m_targetY - 1, m_targetX + 2, m_targetY + 2};
+        dc.FrameRect(centre, &targetBrush);
+        targetBrush.DeleteObject();
     }
 
     if (IsIconic()) {
