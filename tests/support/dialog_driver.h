@@ -32,6 +32,7 @@ class CTestBattleDlg : public CBattleDlg {
 public:
     using CBattleDlg::kShipSprites;
     using CBattleDlg::m_blueList;
+    using CBattleDlg::m_board;
     using CBattleDlg::m_dcBlueBase;
     using CBattleDlg::m_dcBlueRepair;
     using CBattleDlg::m_dcBurke;
