@@ -103,10 +103,8 @@ std::string DescribeOutcome(const MoveOutcome& o) {
         }
     }
     if (o.repaired) out += " Repaired: damage " + std::to_string(o.moverDamage) + ".";
-    if (o.won) {
-        out += std::string(" ") + SideName(o.winner) + " wins.";
-        if (o.playAgain) out += " New game.";
-    }
+    // The question that a win asks says who won; after a Yes the players hear the new game.
+    if (o.won) out += o.playAgain ? " New game." : std::string(" ") + SideName(o.winner) + " wins.";
     return out;
 }
 
