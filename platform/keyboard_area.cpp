@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/control_accessible.h"
 #include "platform/dialog.h"
 
 namespace {
@@ -195,6 +196,10 @@ public:
         return -1;
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) return widget()->property(kReaderDescription).toString();
+        return QAccessibleWidget::text(t);
+    }
 
 private:
     AreaWidget* Area() const { return static_cast<AreaWidget*>(widget()); }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/control_accessible.h"
 #include "platform/dialog.h"
 #include "platform/dialog_controls.h"
 #include "platform/menu.h"
@@ -219,12 +220,24 @@ CString CWnd::GetAccessibleName() const {
 }
 
 void CWnd::SetAccessibleDescription(const char* description) {
+    if (!m_widget) return;
     const QString s = QString::fromUtf8(description ? description : "");
-    if (m_widget && m_widget->accessibleDescription() != s) m_widget->setAccessibleDescription(s);
+    // The layer's own lists, figures and keyboard areas read their description where this puts
+    // it, when a reader asks: readers ask as the focus comes, and a change would be news of no
+    // use (Orca does not read it) that it still works through before the news that follows a
+    // move. Other controls keep Qt's own.
+    if (QuietDescriptions(m_widget)) {
+        m_widget->setProperty(kReaderDescription, s);
+    } else if (m_widget->accessibleDescription() != s) {
+        m_widget->setAccessibleDescription(s);
+    }
 }
 
 CString CWnd::GetAccessibleDescription() const {
-    return m_widget ? CString(m_widget->accessibleDescription().toStdString()) : CString();
+    if (!m_widget) return {};
+    const QString s = QuietDescriptions(m_widget) ? m_widget->property(kReaderDescription).toString()
+                                                  : m_widget->accessibleDescription();
+    return CString(s.toStdString());
 }
 
 void CWnd::AnnounceFocus() {

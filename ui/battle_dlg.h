@@ -71,6 +71,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    // What readers hear of a move, told where the keyboard is; `focusBefore` had the focus when
+    // the move began (board_keys.cpp).
+    void SayOutcome(const MoveOutcome& outcome, CWnd* focusBefore);
+    CWnd* FocusedControl();
 
     // The sprite surfaces, one per board item, built at the end of every initialisation.
     void BuildSpriteSet();
@@ -151,8 +155,6 @@ private:
     // Readers hear `text` where the keyboard is: the board's news, or, on a list or a figure
     // (after a click), in the description they read with it.
     void Say(const std::string& text, CWnd* focusBefore, const std::string& listText);
-    void SayOutcome(const MoveOutcome& outcome, CWnd* focusBefore);
-    CWnd* FocusedControl();
     std::vector<CKeyboardArea::Part> BoardParts();
     // The description of the board when the focus comes to it: where the target is.
     std::string m_targetText;

@@ -26,16 +26,25 @@ class Player:
         self.reader = reader
         self.game = game
         self.latencies = []  # seconds from a commit to the first word of its outcome
-        self.keystrokes = {}
+        self.pressed = None  # keys pressed since the focus was last on a list
+        self.keystrokes = []  # per commit: the outcome, and the keys it took from the list
+
+    def count(self, keys):
+        if self.pressed is not None:
+            self.pressed += len(keys)
 
     def hear(self, ending, *keys):
+        self.count(keys)
         return self.reader.hear(ending, lambda: self.game.press(*keys))
 
-    def hear_ending(self, tail, *keys):
-        """What is said after the keys, once an utterance that ends with `tail` has come."""
+    def hear_ending(self, tail, *keys, until=None):
+        """What is said after the keys, once an utterance that ends with `tail` (or one that
+        until() accepts) has come."""
         mark = self.reader.mark()
+        self.count(keys)
         self.game.press(*keys)
-        wait_for(lambda: any(u.endswith(tail) for u in self.reader.spoken_since(mark)),
+        until = until or (lambda u: u.endswith(tail))
+        wait_for(lambda: any(until(u) for u in self.reader.spoken_since(mark)),
                  f"the screen reader to say something ending {tail!r}")
         return self.reader.quiet(mark)
 
@@ -44,6 +53,9 @@ class Player:
         mark = self.reader.mark()
         self.game.press("space")
         pressed = time.monotonic()
+        if self.pressed is not None:
+            self.keystrokes.append((expected, self.pressed + 1))
+        self.pressed = None
         while not self.reader.spoken_since(mark) and time.monotonic() - pressed < 10:
             time.sleep(0.01)
         self.latencies.append(time.monotonic() - pressed)
@@ -58,9 +70,11 @@ class Player:
         away, back = ("Tab", "shift+Tab") if side == "Blue" else ("shift+Tab", "Tab")
         said = self.hear(f"{fleet}: combo box.", away)
         assert said[0] == f"{fleet}: combo box.", said
+        self.pressed = 0
         # One entry at a time, each heard before the next key, as a player listens.
         for key in keys:
             said = self.hear_ending(f"; {side} to move.", key)
+        self.pressed = 0
         if keys:
             assert said[-2:] == [ship if ship.endswith(")") else f"{ship}.",
                                  f"{kind}; {side} to move."], said
@@ -136,6 +150,7 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p.choose("Blue", "UESC Montana", "Shuttle", "Up", "Up")
     p.target("100 right, 100 down of UESC Montana, at 230, 200.", "ctrl+Right", "ctrl+Down")
     p.commit("UESC Montana to 230, 200. Red to move, Hunter selected.")
+    p.choose("Red", "Hunter", "Fighter")  # from the list: Tab, R, Space
     p.target("112 right, 15 up of Hunter, at 762, 410, in the Red repair station; repairs.", "r")
     p.commit("Hunter to 762, 410, in the Red repair station. Repaired: damage 35. Blue to move, "
              "UESC Montana selected.")
@@ -174,14 +189,20 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     said = reader.hear("Blue wins! Play again?", since=mark)
     assert "Blue wins! Play again?" in said and said[0].endswith("Play again?"), said
     game.window("Play again?")
-    said = p.hear("Red (Europe) to move; selected ship: Ranger.", "Return")
-    assert said[-2:] == [BOARD, "Nightstalker to 460, 560, in the Red base. New game. "
-                                "Red (Europe) to move; selected ship: Ranger."], said
+    # The window comes back with the box gone, and the board tells the move and the new game:
+    # as its news when the focus is back in time, else in its description as the focus arrives.
+    moved = "Nightstalker to 460, 560, in the Red base. New game."
+    either = [f"{moved} Red to move, Ranger selected.",
+              f"{moved} Red (Europe) to move; selected ship: Ranger."]
+    said = p.hear_ending(".", "Return", until=lambda u: u in either)
+    assert said[-2:] in ([BOARD, either[0]], [BOARD, either[1]]), said
     # The new game goes on on the board: the loser's ship under the target.
     p.target("10 left of Ranger, at 625, 560.", "Left")
 
     print(f"outcome latencies (s): {[round(t, 3) for t in p.latencies]}; "
           f"max {max(p.latencies):.3f}", file=sys.stderr)
+    for outcome, keys in p.keystrokes:
+        print(f"{keys} keys from the list: {outcome}", file=sys.stderr)
 
 
 @reader_test
