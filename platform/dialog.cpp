@@ -85,6 +85,10 @@ void TakeOwnersFont(QWidget* window) {
     window->setAttribute(Qt::WA_WindowPropagation);
 }
 
+void ShowFocusAlways(QWidget* window) {
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void ReactivateOwner(QWidget* owner) {
     if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
 }

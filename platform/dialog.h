@@ -8,9 +8,12 @@
 // EndDialog (the dialog closes once the running handler has returned), the message map entries
 // IDOK -> OnOK and IDCANCEL -> OnCancel, Enter -> IDOK and Esc -> IDCANCEL while no drop-down
 // list is open, the close box and Alt+F4 -> SC_CLOSE -> IDCANCEL, the menu bar of the template's
-// menu, the system menu (an icon button at the left of the menu bar, and Alt+Space), a click on
-// the client area taking the keyboard focus back from the menu bar, menus and owned boxes in the
-// dialog's font, the owner activated again when a modal dialog ends, GetDlgItem,
+// menu, the system menu (an icon button at the left of the menu bar, or of the layer's own title
+// bar where it has one, and Alt+Space), the menu bar by keyboard (Alt lights its first title,
+// F10 opens its first menu, one Esc or F10 leaves the menus, Left and Right go round the system
+// menu and the bar's menus) and the keyboard focus always back on the control that had it, a
+// click on the client area taking the keyboard focus back from the menu bar, every focused
+// control showing its focus, menus and owned boxes in the dialog's font, the owner activated again when a modal dialog ends, GetDlgItem,
 // SendDlgItemMessage; a control that a label of the template names gets that label as its
 // screen-reader name (without the closing colon) and label relation; CDataExchange,
 // DDX_Control, DDX_Text (int and CString); the test seam Create()/DestroyWindow() that makes
@@ -21,8 +24,10 @@
 // dialog-unit conversion from real font metrics, help, property sheets.
 #pragma once
 
+#include <QPoint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +72,11 @@ void DDX_Text(CDataExchange* dx, int id, CString& value);
 // A popup or a box owned by a dialog is drawn in the dialog's font. Qt hands a window's font on
 // to the windows it owns only when they ask for it; otherwise they take Qt's default font.
 void TakeOwnersFont(QWidget* window);
+
+// The focused control of a window shows its focus frame however the focus came to it. Qt draws
+// the frames of lists and buttons only once Tab has moved the focus in that window, which leaves
+// a player at the keys who has not pressed Tab with no sign of where they go.
+void ShowFocusAlways(QWidget* window);
 
 // Once a modal box has gone its owner is the active window again, as the dialog manager leaves
 // it, also where no window manager hands the activation on; the keyboard goes back to the
@@ -144,7 +154,8 @@ private:
     LRESULT SendCommand(int id, UINT code);
     void RunInit();
     void FocusFirstTabStop();
-    void ShowSystemMenu();
+    // At `where` (screen coordinates), or under the system menu's icon.
+    void ShowSystemMenu(bool byKeyboard, std::optional<QPoint> where = {});
     // Binds the wrapper to control `id`; false when the dialog has no such control.
     bool Bind(CWnd& wrapper, int id);
     void Unbind(CWnd* control);

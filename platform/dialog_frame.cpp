@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,38 +18,16 @@
 #include <string_view>
 
 #include "platform/dialog.h"
+#include "platform/dialog_font.h"
 #include "platform/menu.h"
+#include "platform/menu_bar.h"
 #include "platform/picture.h"
+#include "platform/placement.h"
 #include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/templates.h"
 
 namespace {
-
-// The templates name an 8-point face that this system lacks. Carlito has the 6 x 13 pixel
-// metrics the geometry assumes at 11 px; a fifth of a pixel less letter spacing lets the
-// longest type text ("Boarding craft") fit its label.
-QFont DialogFont(const char* face, int points) {
-    struct Substitute {
-        const char* face;
-        int points;
-        const char* family;
-        int pixels;
-        qreal spacing;
-    };
-    static constexpr Substitute kSubstitutes[] = {{"MS Sans Serif", 8, "Carlito", 11, -0.2}};
-    for (const Substitute& s : kSubstitutes) {
-        if (std::string_view(face) == s.face && points == s.points) {
-            QFont font(QString::fromLatin1(s.family));
-            font.setPixelSize(s.pixels);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, s.spacing);
-            return font;
-        }
-    }
-    QFont font(QString::fromUtf8(face));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-    return font;
-}
 
 QWidget* OwnerWindow(CWnd* parent, CWnd* self) {
     if (parent && parent->GetQWidget()) return parent->GetQWidget()->window();
@@ -73,12 +52,12 @@ DialogFrame::~DialogFrame() {
     QObject::disconnect(m_focusWatch);
 }
 
-void DialogFrame::TakeBackFocus() {
+void DialogFrame::TakeBackFocus(Qt::FocusReason reason) {
     QWidget* client = m_owner.m_widget;
     QWidget* focus = focusWidget();
     if (!client || (focus && client->isAncestorOf(focus))) return;
     if (m_control && m_control->isEnabled() && m_control->isVisible()) {
-        m_control->setFocus(Qt::MouseFocusReason);
+        m_control->setFocus(reason);
     } else {
         m_owner.FocusFirstTabStop();
     }
@@ -100,6 +79,11 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
             if (!plain) break;
             m_owner.SendCommand(IDCANCEL, BN_CLICKED);
+            return;
+        // F10 opens the first menu, as on the desktops.
+        case Qt::Key_F10:
+            if (!plain || !m_owner.m_menuBar) break;
+            static_cast<WindowMenuBar*>(m_owner.m_menuBar)->OpenMenu(0);
             return;
         default:
             break;
@@ -134,8 +118,16 @@ void DialogFrame::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void DialogFrame::showEvent(QShowEvent* event) {
+    // Qt has placed the window by now, but not yet put it on the screen: on a screen too small
+    // for it, it goes where its title bar and lists can be reached.
+    if (!event->spontaneous()) KeepOnScreen(*this);
+    QDialog::showEvent(event);
+}
+
 void DialogFrame::NoteFocus(QWidget* now) {
     QWidget* client = m_owner.m_widget;
+    if (now && now->window() == this) ShowFocusAlways(this);
     if (now && client && client->isAncestorOf(now)) m_control = now;
 }
 
@@ -193,6 +185,7 @@ DialogFrame* CDialog::MakeFrame(CWnd* parent) {
     if (HasOwnTitleBar()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
     auto* frame = new DialogFrame(*this, OwnerWindow(parent, this), flags);
     m_dialog = frame;
+    ShowFocusAlways(frame);
     if (t.style & res::dlg::kSetFont) frame->setFont(DialogFont(t.fontFace, t.fontPoints));
     TakeOwnersFont(frame);  // an owned dialog without a font of its own
     frame->setWindowTitle(QString::fromUtf8(t.caption));
@@ -206,7 +199,7 @@ bool CDialog::HasOwnTitleBar() const {
 void CDialog::MakeSystemMenu() {
     if (!(m_template->style & res::dlg::kSysMenu)) return;
     // The standard entries, then whatever the program appends.
-    auto* menu = new QMenu(m_dialog);
+    auto* menu = new WindowMenu(m_dialog);
     TakeOwnersFont(menu);
     m_systemMenu = std::make_unique<CMenu>(menu);
     ResetSystemMenu();
@@ -214,7 +207,7 @@ void CDialog::MakeSystemMenu() {
         SendMessage(WM_SYSCOMMAND, action->data().toUInt(), 0);
     });
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), m_dialog);
-    QObject::connect(shortcut, &QShortcut::activated, m_dialog, [this] { ShowSystemMenu(); });
+    QObject::connect(shortcut, &QShortcut::activated, m_dialog, [this] { ShowSystemMenu(true); });
     // Alt+F4 is the system menu's Close. Most desktops take it themselves and close the
     // window as its close box does; where none does, the window hears it and closes itself.
     auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), m_dialog);
@@ -225,13 +218,17 @@ void CDialog::MakeSystemMenu() {
 void CDialog::MakeMenuBar() {
     const res::MenuTemplate* menu = m_template->menu ? res::FindMenu(m_template->menu) : nullptr;
     if (!menu) return;
-    auto* bar = new QMenuBar(m_dialog);
+    auto* frame = static_cast<DialogFrame*>(m_dialog);
+    WindowMenuBar::Hooks hooks{[frame] { frame->TakeBackFocus(Qt::MenuBarFocusReason); },
+                               nullptr};
+    if (m_systemMenu) hooks.openSystemMenu = [this] { ShowSystemMenu(true); };
+    auto* bar = new WindowMenuBar(m_dialog, std::move(hooks));
     m_menuBar = bar;
     QMenu* popup = nullptr;
     const char* popupName = nullptr;
     for (const res::MenuItemTemplate& item : menu->items) {
         if (!popup || std::string_view(popupName) != item.popup) {
-            popup = bar->addMenu(QString::fromUtf8(item.popup));
+            popup = bar->AddMenu(QString::fromUtf8(item.popup));
             TakeOwnersFont(popup);
             popupName = item.popup;
         }
@@ -241,17 +238,28 @@ void CDialog::MakeMenuBar() {
         }
         QAction* action = popup->addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
-        QObject::connect(action, &QAction::triggered, m_dialog,
-                         [this, id = item.command] { SendCommand(id, 0); });
+        // A command chosen by keyboard after a second Alt+letter leaves Qt's bar with the
+        // keyboard; the command finds it back where the player left it.
+        QObject::connect(action, &QAction::triggered, m_dialog, [this, frame, id = item.command] {
+            frame->TakeBackFocus(Qt::MenuBarFocusReason);
+            SendCommand(id, 0);
+        });
     }
     if (m_systemMenu) {
+        static_cast<WindowMenu*>(m_systemMenu->GetQMenu())->onStep = [bar](int step) {
+            bar->OpenMenu(step < 0 ? -1 : 0);
+        };
+    }
+    // Where the window carries the layer's title bar, the system menu is on the bar's icon.
+    if (m_systemMenu && !HasOwnTitleBar()) {
         auto* button = new QToolButton(bar);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QStringLiteral("System menu"));
         m_sysMenuButton = button;
-        QObject::connect(button, &QToolButton::clicked, m_dialog, [this] { ShowSystemMenu(); });
+        QObject::connect(button, &QToolButton::clicked, m_dialog,
+                         [this] { ShowSystemMenu(false); });
         bar->setCornerWidget(button, Qt::TopLeftCorner);
     }
 }
@@ -265,10 +273,10 @@ void CDialog::MakeHead(QVBoxLayout* layout) {
     auto* titleBar = new TitleBar(
         m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu},
         [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
-        sysMenu ? std::function<void(QPoint)>(
-                      [this](QPoint at) { m_systemMenu->GetQMenu()->popup(at); })
+        sysMenu ? std::function<void(QPoint)>([this](QPoint at) { ShowSystemMenu(false, at); })
                 : nullptr);
     m_titleBar = titleBar;
+    if (titleBar->MenuButton()) m_sysMenuButton = titleBar->MenuButton();
     QWidget* head = titleBar;
     if (m_menuBar) {
         head = new QWidget(m_dialog);
@@ -292,9 +300,18 @@ void CDialog::ResetSystemMenu() {
     menu->actions().back()->setShortcutVisibleInContextMenu(true);
 }
 
-void CDialog::ShowSystemMenu() {
+void CDialog::ShowSystemMenu(bool byKeyboard, std::optional<QPoint> where) {
     if (!m_systemMenu || !m_dialog) return;
-    QMenu* menu = m_systemMenu->GetQMenu();
+    // The keyboard is the controls' again once the menu closes, whatever had it before.
+    if (m_menuBar) static_cast<WindowMenuBar*>(m_menuBar)->Leave();
+    static_cast<DialogFrame*>(m_dialog)->TakeBackFocus(Qt::MenuBarFocusReason);
+    auto* menu = static_cast<WindowMenu*>(m_systemMenu->GetQMenu());
     const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
-    menu->popup(anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0)));
+    const QPoint at =
+        where ? *where : anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0));
+    if (byKeyboard) {
+        menu->OpenByKeyboard(at);
+    } else {
+        menu->popup(at);
+    }
 }

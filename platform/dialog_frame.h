@@ -17,17 +17,18 @@ public:
     int defaultCommand;
 
     // The keyboard focus belongs to a control of the client area. The menu bar borrows it while
-    // the player walks the menus with the keys, and keeps it after the first Esc, with its title
-    // lit; a click on the client area ends that, as it ends menu mode, and the focus goes back
-    // to the control that had it before the click is handled, so that the click's handler finds
-    // the focus where the player left it.
-    void TakeBackFocus();
+    // the player walks the menus with the keys and gives it back when they leave them; a click
+    // on the client area ends menu mode too, and the focus goes back to the control that had it
+    // before the click is handled, so that the click's handler finds the focus where the player
+    // left it.
+    void TakeBackFocus(Qt::FocusReason reason = Qt::MouseFocusReason);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void NoteFocus(QWidget* now);

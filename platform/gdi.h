@@ -18,6 +18,9 @@
 // for ratios between), so sprites are as sharp as the text. Where no art was drawn a bitmap pixel
 // becomes a block of device pixels (nearest neighbour). Text is drawn at the device's own
 // resolution and never smoothed: its letters are solid, every pixel exactly the text colour.
+// Where logical pixels do not fall on whole device pixels (a fractional ratio), pictures and
+// prepared texts are copied onto whole device pixels from the device pixel their corner rounds
+// to, so that a paint of part of the window draws there exactly what a paint of all of it does.
 #pragma once
 
 #include <memory>
@@ -89,7 +92,10 @@ QFont DefaultDCFont();
 
 // A text laid out once and drawn many times: the board's words and names never change. The
 // first draw in a colour, font and pixel ratio renders the text into an image of its own; every
-// later draw is one image copy instead of a glyph-by-glyph layout and blend.
+// later draw is one image copy instead of a glyph-by-glyph layout and blend. The image is never
+// larger than the surface of that first draw (a text that would be is drawn straight each time),
+// and a font that lacks the text's letters or gives it no sane size draws nothing, with one
+// warning on stderr in the whole run.
 class CPreparedText {
 public:
     CPreparedText();

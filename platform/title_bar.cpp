@@ -2,18 +2,18 @@
 #include "platform/title_bar.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/wayland.h"
 
 namespace {
 
@@ -25,16 +25,87 @@ std::optional<bool>& Forced() {
 constexpr int kMargin = 2;
 constexpr int kIconSize = 16;
 
+bool Active(const QWidget* w) {
+    return w->window()->isActiveWindow();
+}
+
+// One side of the edge round a frameless window: the face colour, with the window's outline on
+// its outer side. The four sides lie in the window's margins, beside its content, so that no
+// repaint of the content ever paints them again.
+class WindowEdge : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TitleBarColours colours = TitleBarColours::Of(Active(this));
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(colours.outline));
+        painter.fillRect(rect() & window()->rect().adjusted(1, 1, -1, -1).translated(-pos()),
+                         palette().color(colours.face));
+    }
+};
+
 }  // namespace
 
 bool OwnTitleBars() {
     if (Forced()) return *Forced();
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-           !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+    return OnWayland() && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
+           !CompositorDrawsTitleBars();
 }
 
 void SetOwnTitleBars(bool on) {
     Forced() = on;
+}
+
+TitleBarColours TitleBarColours::Of(bool active) {
+    // The desktop's bars keep their face and dim the caption of a window in the background;
+    // even dimmed it stays readable (at least 4.5:1 on the face).
+    return {QPalette::Window, active ? QPalette::WindowText : QPalette::Shadow, QPalette::Midlight,
+            QPalette::Dark};
+}
+
+CaptionButton::CaptionButton(Glyph glyph, QWidget* parent)
+    : QAbstractButton(parent), m_glyph(glyph) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CaptionButton::paintEvent(QPaintEvent*) {
+    const TitleBarColours colours = TitleBarColours::Of(Active(this));
+    const QPalette& p = palette();
+    QPainter painter(this);
+    const QRect r = rect();
+    const QColor face = isDown()      ? p.color(QPalette::Mid)
+                        : underMouse() ? p.color(QPalette::Light)
+                                       : p.color(colours.button);
+    // Filled, not stroked: a filled rectangle covers whole device pixels at every scale.
+    painter.fillRect(r, p.color(colours.outline));
+    painter.fillRect(r.adjusted(1, 1, -1, -1), face);
+    // The glyph in a square of half the button's height, filled as shapes at the screen's own
+    // resolution and without smoothing: at a scale of 2 it is as sharp as at 1, and every pixel
+    // of it is the ink or the face.
+    const int side = r.height() / 2;
+    const QRectF box((r.width() - side) / 2, (r.height() - side) / 2, side, side);
+    const QColor ink = p.color(colours.caption);
+    constexpr qreal kStroke = 2;
+    switch (m_glyph) {
+        case Glyph::Minimize:
+            painter.fillRect(QRectF(box.left(), box.bottom() - kStroke, side, kStroke), ink);
+            break;
+        case Glyph::Close: {
+            // Two bars from corner to corner, each as wide as the minimise bar is high.
+            const qreal d = kStroke / 1.41421356;
+            const qreal l = box.left(), t = box.top(), rr = box.right(), b = box.bottom();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawPolygon(QPolygonF({{l, t}, {l + d, t}, {rr, b - d}, {rr, b}, {rr - d, b},
+                                           {l, t + d}}));
+            painter.drawPolygon(QPolygonF({{rr, t}, {rr, t + d}, {l + d, b}, {l, b}, {l, b - d},
+                                           {rr - d, t}}));
+            break;
+        }
+    }
 }
 
 TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned)> command,
@@ -50,46 +121,72 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->setSpacing(kMargin);
+    const int inner = height - 2 * kMargin;
+    if (m_menu) {
+        m_menuButton = new QToolButton(this);
+        m_menuButton->setAutoRaise(true);
+        m_menuButton->setFocusPolicy(Qt::NoFocus);
+        m_menuButton->setIconSize(QSize(kIconSize, kIconSize));
+        m_menuButton->setFixedSize(inner, inner);
+        m_menuButton->setIcon(window->windowIcon());
+        m_menuButton->setToolTip(QStringLiteral("System menu"));
+        connect(m_menuButton, &QToolButton::clicked, this, [this] {
+            m_menu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+        });
+        row->addWidget(m_menuButton);
+    }
     row->addStretch();
-    const auto add = [&](QStyle::StandardPixmap picture, const QString& name, unsigned sc) {
-        auto* button = new QToolButton(this);
-        button->setIcon(style()->standardIcon(picture, nullptr, this));
-        button->setFixedSize(height - 2 * kMargin, height - 2 * kMargin);
-        button->setFocusPolicy(Qt::NoFocus);
+    // Wider than high, as the desktop's own caption buttons are.
+    const auto add = [&](CaptionButton::Glyph glyph, const QString& name, unsigned sc) {
+        auto* button = new CaptionButton(glyph, this);
+        button->setFixedSize(inner * 3 / 2, inner - 2);
         button->setToolTip(name);
         button->setAccessibleName(name);
-        connect(button, &QToolButton::clicked, this, [command, sc] { command(sc); });
+        connect(button, &QAbstractButton::clicked, this, [command, sc] { command(sc); });
         row->addWidget(button);
         return button;
     };
     if (buttons.minimize)
-        m_minimize = add(QStyle::SP_TitleBarMinButton, QStringLiteral("Minimize"), SC_MINIMIZE);
+        m_minimize = add(CaptionButton::Glyph::Minimize, QStringLiteral("Minimize"), SC_MINIMIZE);
     if (buttons.close)
-        m_close = add(QStyle::SP_TitleBarCloseButton, QStringLiteral("Close"), SC_CLOSE);
+        m_close = add(CaptionButton::Glyph::Close, QStringLiteral("Close"), SC_CLOSE);
+
+    // The edge lies in the window's margins, which the window's layout keeps free.
+    window->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    for (QWidget*& edge : m_edges) edge = new WindowEdge(window);
+    PlaceEdges();
     window->installEventFilter(this);
 }
 
 QRect TitleBar::CaptionRect() const {
     int left = 2 * kMargin;
-    if (!m_window->windowIcon().isNull()) left += kIconSize + 2 * kMargin;
+    if (m_menuButton) left = m_menuButton->geometry().right() + 1 + 2 * kMargin;
     int right = width() - 2 * kMargin;
-    for (const QToolButton* button : {m_minimize, m_close})
+    for (const QWidget* button : {static_cast<QWidget*>(m_minimize), static_cast<QWidget*>(m_close)})
         if (button) right = std::min(right, button->geometry().left() - 2 * kMargin);
-    return QRect(QPoint(left, 0), QPoint(right, height() - 1));
+    return QRect(QPoint(left, 0), QPoint(right - 1, height() - 1));
+}
+
+QRect TitleBar::CaptionTextRect() const {
+    const QRect room = CaptionRect();
+    const QString text =
+        fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, room.width());
+    const int width = fontMetrics().horizontalAdvance(text);
+    // Centred on the whole bar, as the desktop's captions are, unless the buttons are in the way.
+    const int left = std::clamp((this->width() - width) / 2, room.left(),
+                                std::max(room.left(), room.right() + 1 - width));
+    return QRect(left, 0, width, height());
 }
 
 void TitleBar::paintEvent(QPaintEvent*) {
+    const TitleBarColours colours = TitleBarColours::Of(m_window->isActiveWindow());
     QPainter painter(this);
-    const bool active = m_window->isActiveWindow();
-    painter.fillRect(rect(), palette().color(active ? QPalette::Highlight : QPalette::Dark));
-    const QIcon icon = m_window->windowIcon();
-    if (!icon.isNull())
-        icon.paint(&painter, QRect(2 * kMargin, (height() - kIconSize) / 2, kIconSize, kIconSize));
-    const QRect caption = CaptionRect();
-    painter.setPen(palette().color(active ? QPalette::HighlightedText : QPalette::Window));
+    painter.fillRect(rect(), palette().color(colours.face));
+    const QRect caption = CaptionTextRect();
+    painter.setPen(palette().color(colours.caption));
     painter.drawText(
         caption, Qt::AlignLeft | Qt::AlignVCenter,
-        fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, caption.width()));
+        fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, CaptionRect().width()));
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
@@ -102,15 +199,33 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void TitleBar::PlaceEdges() {
+    const int w = m_window->width(), h = m_window->height();
+    const QRect sides[4] = {{0, 0, kEdge, h},
+                            {w - kEdge, 0, kEdge, h},
+                            {kEdge, 0, w - 2 * kEdge, kEdge},
+                            {kEdge, h - kEdge, w - 2 * kEdge, kEdge}};
+    for (int i = 0; i < 4; ++i) {
+        m_edges[i]->setGeometry(sides[i]);
+        m_edges[i]->raise();
+    }
+}
+
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowTitleChange:
             setAccessibleName(m_window->windowTitle());
             update();
             break;
-        case QEvent::ActivationChange:
         case QEvent::WindowIconChange:
+            if (m_menuButton) m_menuButton->setIcon(m_window->windowIcon());
+            break;
+        case QEvent::ActivationChange:
             update();
+            for (QWidget* edge : m_edges) edge->update();
+            break;
+        case QEvent::Resize:
+            PlaceEdges();
             break;
         default:
             break;

@@ -1,11 +1,17 @@
 // The program's entry point: the Qt application, then the application object's InitInstance.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/start_env.h"
+#include "platform/wayland.h"
 #include "platform/winapp.h"
 
 int main(int argc, char** argv) {
+    if (!HaveDisplayFor(argc, argv)) return 1;
+    UseSharedMemoryBuffers();
     // A desktop matches a window to its menu entry, and so to its icon, by the desktop id: the
     // Wayland app_id is taken from the desktop file name, the X window class from the
     // application name. Both must be known before the first window exists.
@@ -18,11 +24,12 @@ int main(int argc, char** argv) {
     // is no message loop of the application's own, only its exit processing.
     const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
     app->m_pMainWnd = nullptr;
-    // Qt 6.4's Wayland client now and then deadlocks tearing down its connection: one of its
-    // event threads stops while a read prepared for it is still pending, and the other then
-    // waits for that read for ever, and Qt for that thread. The windows are gone and the exit
-    // processing has run, so the program ends here and leaves the connection to the system.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    // Qt 6.4's Wayland client now and then deadlocks tearing down its connection (about one
+    // exit in a hundred on a busy machine): its event thread waits in wl_display_read_events
+    // for a read that the main thread prepared and will never finish, and the main thread waits
+    // for that thread in the display's destructor. The windows are gone and the exit processing
+    // has run, so on that Qt the program ends here and leaves the connection to the system.
+    if (OnWayland() && QLibraryInfo::version() < QVersionNumber(6, 5)) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

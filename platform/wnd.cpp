@@ -272,6 +272,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
 
     QMessageBox box(owner);
     TakeOwnersFont(&box);
+    ShowFocusAlways(&box);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(QString::fromUtf8(title.GetString()));
     box.setText(QString::fromUtf8(text ? text : ""));

@@ -1,5 +1,7 @@
 // Whole-process figures of the game against the baseline dialog, measured in the same run and
-// interleaved: start-up to the end of the first board paint, and peak memory over a short game.
+// interleaved: start-up to the end of the first board paint, and peak memory over a short game;
+// the game's peak memory where no font is usable against its own with the fonts; and on Wayland
+// the game against itself with Qt's GL buffers, and on X.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -11,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -30,12 +34,24 @@ long long MonotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Starts `program` with ORVANE_PROBE=mode and waits for it; the probe reports on its stdout.
-Run Spawn(const char* program, const char* mode) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ORVANE_PROBE=", 13) != 0) env.emplace_back(*e);
+// One program of a comparison: what its figures are called, and what it runs with.
+struct Contestant {
+    std::string name;
+    const char* program;
+    std::vector<std::string> env;  // NAME=VALUE, over the inherited environment
+};
+
+// Starts `who` with ORVANE_PROBE=mode and waits for it; the probe reports on its stdout.
+Run Spawn(const Contestant& who, const char* mode) {
+    std::vector<std::string> env = who.env;
     env.push_back(std::string("ORVANE_PROBE=") + mode);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const auto named = [&](const std::string& own) {
+            return entry.substr(0, entry.find('=')) == own.substr(0, own.find('='));
+        };
+        if (std::none_of(env.begin(), env.end(), named)) env.emplace_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -47,11 +63,11 @@ Run Spawn(const char* program, const char* mode) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(who.program), nullptr};
 
     pid_t pid = 0;
     const long long start = MonotonicNs();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, who.program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -78,38 +94,47 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The three programs take turns, so that whatever else the machine does weighs on all alike.
-// "ratio" is the game against the empty dialog; "ratio_furnished" against the dialog with a menu
-// bar and a line of text, which shows the game's own share.
-void ComparePrograms(benchmark::State& state, const char* mode, bool timeIt) {
-    const char* programs[] = {ORVANE_BASELINE_PROGRAM, ORVANE_FURNISHED_PROGRAM, ORVANE_GAME_PROBE};
-    for (const char* program : programs) Spawn(program, mode);  // all from a warm file cache
-    std::vector<double> figures[3];
+// The programs take turns, so that whatever else the machine does weighs on all alike. The
+// first is the game, timed; each other's figure is given beside it with the game's ratio to it,
+// "ratio_<name>".
+void Compare(benchmark::State& state, const char* mode, bool timeIt,
+             const std::vector<Contestant>& field) {
+    for (const Contestant& who : field) Spawn(who, mode);  // all from a warm file cache
+    std::vector<std::vector<double>> figures(field.size());
     for (auto _ : state) {
-        Run runs[3];
-        for (int i = 0; i < 3; ++i) {
-            runs[i] = Spawn(programs[i], mode);
-            if (!runs[i].ok) {
-                state.SkipWithError("a probe program failed");
+        double gameSeconds = 0;
+        for (size_t i = 0; i < field.size(); ++i) {
+            const Run run = Spawn(field[i], mode);
+            if (!run.ok) {
+                state.SkipWithError(("the probe program failed: " + field[i].name).c_str());
                 return;
             }
-            figures[i].push_back(timeIt ? runs[i].seconds * 1e3 : runs[i].maxRssMiB);
+            figures[i].push_back(timeIt ? run.seconds * 1e3 : run.maxRssMiB);
+            if (i == 0) gameSeconds = run.seconds;
         }
-        if (timeIt) state.SetIterationTime(runs[2].seconds);
+        if (timeIt) state.SetIterationTime(gameSeconds);
     }
     const std::string unit = timeIt ? "ms" : "MiB";
-    const double baseline = Median(figures[0]);
-    const double furnished = Median(figures[1]);
-    const double game = Median(figures[2]);
-    state.counters["baseline_" + unit] = baseline;
-    state.counters["furnished_" + unit] = furnished;
-    state.counters["game_" + unit] = game;
-    state.counters["ratio"] = game / baseline;
-    state.counters["ratio_furnished"] = game / furnished;
+    const double game = Median(figures[0]);
+    state.counters[field[0].name + "_" + unit] = game;
+    for (size_t i = 1; i < field.size(); ++i) {
+        const double other = Median(figures[i]);
+        state.counters[field[i].name + "_" + unit] = other;
+        state.counters["ratio_" + field[i].name] = game / other;
+    }
+}
+
+// Against an empty dialog of the same size ("baseline") and against one with a menu bar and a
+// line of text ("furnished"), which shows the game's own share.
+const std::vector<Contestant>& Dialogs() {
+    static const std::vector<Contestant> field = {{"game", ORVANE_GAME_PROBE, {}},
+                                                  {"baseline", ORVANE_BASELINE_PROGRAM, {}},
+                                                  {"furnished", ORVANE_FURNISHED_PROGRAM, {}}};
+    return field;
 }
 
 void BM_StartUpToFirstBoardPaint(benchmark::State& state) {
-    ComparePrograms(state, "first-paint", true);
+    Compare(state, "first-paint", true, Dialogs());
 }
 BENCHMARK(BM_StartUpToFirstBoardPaint)
     ->UseManualTime()
@@ -117,15 +142,75 @@ BENCHMARK(BM_StartUpToFirstBoardPaint)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOfAGame(benchmark::State& state) {
-    ComparePrograms(state, "play", false);
+    Compare(state, "play", false, Dialogs());
 }
 BENCHMARK(BM_PeakMemoryOfAGame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same game where no font is usable, in turns with the game where the fonts are: a font
+// configuration whose only folder is empty, and Qt's minimal platform, which has no fonts at all.
+// "ratio_no_font" and "ratio_minimal" are against the game with the fonts.
+void BM_PeakMemoryWithoutAnyFont(benchmark::State& state) {
+    char folder[] = "/tmp/orvane-no-fonts-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string config = std::string(folder) + "/fonts.conf";
+    if (FILE* f = std::fopen(config.c_str(), "w")) {
+        std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir>"
+                        "</fontconfig>\n", folder, folder);
+        std::fclose(f);
+    }
+    Compare(state, "play", false,
+            {{"fonts", ORVANE_GAME_PROBE, {}},
+             {"no_font", ORVANE_GAME_PROBE, {"FONTCONFIG_FILE=" + config}},
+             {"minimal", ORVANE_GAME_PROBE, {"QT_QPA_PLATFORM=minimal"}}});
+    // Here the game with its fonts is the measure of the others.
+    for (const char* other : {"no_font", "minimal"})
+        state.counters[std::string("ratio_") + other] =
+            state.counters[std::string(other) + "_MiB"].value / state.counters["fonts_MiB"].value;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);  // with the caches fontconfig wrote
+}
+BENCHMARK(BM_PeakMemoryWithoutAnyFont)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// On a Wayland desktop, the game against itself with Qt's EGL buffer integration, as Qt starts
+// it unless told otherwise ("egl"), and, where an X display is there too, against itself on X
+// ("x").
+std::vector<Contestant> WaylandField(bool withX) {
+    std::vector<Contestant> field = {
+        {"game", ORVANE_GAME_PROBE, {}},
+        {"egl", ORVANE_GAME_PROBE, {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl"}}};
+    if (withX) field.push_back({"x", ORVANE_GAME_PROBE, {"QT_QPA_PLATFORM=xcb"}});
+    return field;
+}
+
+void RegisterWaylandBenchmarks() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strncmp(platform, "wayland", 7) != 0) return;
+    const char* display = std::getenv("DISPLAY");
+    const bool withX = display && *display;
+    benchmark::RegisterBenchmark("BM_WaylandStartUpToFirstBoardPaint",
+                                 [](benchmark::State& state) {
+                                     Compare(state, "first-paint", true, WaylandField(false));
+                                 })
+        ->UseManualTime()
+        ->Iterations(30)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WaylandPeakMemoryOfAGame",
+                                 [withX](benchmark::State& state) {
+                                     Compare(state, "play", false, WaylandField(withX));
+                                 })
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // The probes inherit the environment: offscreen unless a display is asked for.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    RegisterWaylandBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

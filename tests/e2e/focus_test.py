@@ -52,28 +52,25 @@ test_yes_leaves_the_keyboard_on_the_red_list_where_no_window_manager_hands_it_ba
 # --- the menus ---
 
 def test_a_menu_closed_with_esc_gives_the_keyboard_back(game):
-    # The first Esc closes the popup and leaves its title lit in the menu bar, the second leaves
-    # the menu bar, however the menu was opened.
+    # One Esc closes the menu and leaves the menu bar, however the menu was opened.
     ways = [lambda: game.press("alt+f"), lambda: game.press("alt+h"),
             lambda: game.click(game.control("menu item", "File"))]
     for index, open_menu in enumerate(ways, start=1):
         open_menu()
         game.wait_popup()
-        game.press("Escape", "Escape")
+        game.press("Escape")
         keyboard_on(game, "Blue", index)
 
 
 def test_a_move_right_after_a_menu_leaves_the_keyboard_on_the_next_list(game):
-    # Esc once: the menu bar is still lit when the player clicks the board to move.
-    game.press("alt+f")
-    game.wait_popup()
-    game.press("Escape")
+    # Alt alone: the menu bar is lit, with the keyboard, when the player clicks the board to move.
+    game.press("alt")
+    game.wait_focus("menu bar")
     hammer_moves(game)
     keyboard_on(game, "Red", 1)
 
-    game.click(game.control("menu item", "Help"))
-    game.wait_popup()
-    game.press("Escape")
+    game.press("alt")
+    game.wait_focus("menu bar")
     _, hunter_x, hunter_y, _ = SHIPS["Red"][1]
     game.click_board(hunter_x, hunter_y)  # Hunter stays where it is: a move all the same
     game.wait_turn("Blue")

@@ -1,5 +1,7 @@
 """The window's general ways: the keys and boxes that end the program, and the About box."""
 
+from desktop import wait_for
+
 ABOUT_TEXTS = ["Orvane Version 1.1", "Copyright (C) 2026 the Orvane developers"]
 
 
@@ -77,3 +79,29 @@ def test_alt_space_opens_the_system_menu_where_the_desktop_does_not_take_it(game
 
 test_alt_space_opens_the_system_menu_where_the_desktop_does_not_take_it.desktop_options = {
     "window_manager": False}
+
+
+# --- a screen smaller than the window ---
+
+def test_on_a_small_screen_the_title_bar_and_both_lists_are_on_it(game):
+    screen_width, screen_height = game.desktop.width, game.desktop.height
+    x, y, width, _ = game.geometry()
+    _, right, top, _ = game.frame_extents()
+    assert y - top >= 0, f"the title bar starts at y = {y - top}, above the screen"
+    assert x + width + right <= screen_width, \
+        f"the frame ends at x = {x + width + right}, right of the {screen_width} px screen"
+    for side in ("Blue", "Red"):
+        lx, ly, lw, lh = game.extents(game.fleet_list(side))
+        assert 0 <= lx and lx + lw <= screen_width and 0 <= ly and ly + lh <= screen_height, \
+            f"the {side} list at {lx},{ly} ({lw} x {lh}) is not all on the screen"
+    # A player reaches them: the keys choose in the Blue list, and the close box ends the game.
+    blue = game.fleet_list("Blue")
+    game.wait_focus_on(blue, "the Blue list")
+    game.press("Down")
+    wait_for(lambda: game.shown_ship(blue) == "Longsword", "the Blue list to show Longsword")
+    game.close_box()
+    assert game.exited() == 0
+
+
+test_on_a_small_screen_the_title_bar_and_both_lists_are_on_it.desktop_options = {
+    "width": 800, "height": 600}

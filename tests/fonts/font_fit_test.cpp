@@ -1,10 +1,12 @@
-// The dialogs' font resolves to the face their geometry assumes, and every text of their
-// templates, and every text the game writes into one of their controls, fits that control.
+// The dialogs' font resolves to the face their geometry assumes where it is installed, and to an
+// installed face where it is not; either way every text of their templates, and every text the
+// game writes into one of their controls, fits that control.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QRect>
 #include <QString>
@@ -93,14 +95,22 @@ void ExpectFits(const QFont& font, const QString& text, const QRect& box, const 
                              << " px high";
 }
 
-TEST(DialogFont, ResolvesToCarlito) {
+TEST(DialogFont, IsCarlitoWhereInstalledAndAlwaysAFaceThatIs) {
+    // Carlito has the 6 x 13 pixel metrics of the geometry. Where it is missing, the dialogs ask
+    // for a face that is there: asking for a missing one, Qt quietly stands in a wider one.
+    const bool carlito = QFontDatabase::families().contains(QStringLiteral("Carlito"));
+    if (qEnvironmentVariable("FONT_TEST_CARLITO") == QLatin1String("hidden")) {
+        ASSERT_FALSE(carlito) << "the test's font configuration was to hide Carlito";
+    }
     for (const int id : kDialogs) {
         SCOPED_TRACE(id);
         MadeDialog dlg(id);
         ASSERT_TRUE(dlg.Made());
-        // Carlito has the 6 x 13 pixel metrics of the geometry. Without the font package Qt
-        // quietly falls back to a wider face, and labels are cut.
-        EXPECT_EQ(QFontInfo(dlg.Font()).family().toStdString(), "Carlito");
+        const QString shown = QFontInfo(dlg.Font()).family();
+        EXPECT_EQ(shown.toStdString(), dlg.Font().family().toStdString());
+        if (carlito) {
+            EXPECT_EQ(shown.toStdString(), "Carlito");
+        }
     }
 }
 

@@ -4,7 +4,8 @@
     check_includes.py SOURCE_DIR LAYER=ENTRY,ENTRY,... ...
 
 One argument a layer: its folder's name, then what its files may include: folders of the tree,
-single headers of it, and Qt for the toolkit's headers. The C++ standard library is open to all.
+single headers of it, and the names of system libraries (Qt for the toolkit's headers, Wayland
+for the Wayland client library's). The C++ standard library is open to all.
 An include is ours when it names a file of the tree, with quotes or angle brackets, relative to
 the including file or to the tree's top; so a path like "../platform/wnd.h" counts where it
 lands. Prints FILE:LINE: ... for each wrong include and exits 1; exits 0 when there is none.
@@ -16,7 +17,6 @@ from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl"}
-QT_ENTRY = "Qt"
 
 # The headers of the C++ standard library, with the C library's under their C++ names.
 STANDARD_HEADERS = set("""
@@ -33,9 +33,17 @@ STANDARD_HEADERS = set("""
 """.split())
 
 
-def is_qt_header(name):
+# The system libraries a row may name, each with how its headers are told apart.
+LIBRARIES = {
     # <QString>, <QtWidgets/QWidget>, <QtCore>: every Qt header's first part starts with Q.
-    return re.fullmatch(r"Q[A-Za-z0-9_]*", name.split("/")[0]) is not None
+    "Qt": lambda name: re.fullmatch(r"Q[A-Za-z0-9_]*", name.split("/")[0]) is not None,
+    # <wayland-client.h>, <wayland-client-protocol.h>
+    "Wayland": lambda name: re.fullmatch(r"wayland-[a-z-]+\.h", name) is not None,
+}
+
+
+def library_of(name):
+    return next((library for library, owns in LIBRARIES.items() if owns(name)), None)
 
 
 def our_file(source, including, quote, name):
@@ -50,13 +58,11 @@ def our_file(source, including, quote, name):
 
 
 def allowed(entries, target):
-    return any(target == e or target.startswith(e + "/") for e in entries if e != QT_ENTRY)
+    return any(target == e or target.startswith(e + "/") for e in entries if e not in LIBRARIES)
 
 
 def describe(layer, entries):
-    ours = [e for e in entries if e != QT_ENTRY]
-    extra = ", Qt" if QT_ENTRY in entries else ""
-    return f"{layer} may include {', '.join(ours)}{extra} and the standard library"
+    return f"{layer} may include {', '.join(entries)} and the standard library"
 
 
 def check(source, rows):
@@ -67,7 +73,7 @@ def check(source, rows):
     read = 0
     for layer, entries in rows.items():
         for entry in entries:
-            if entry != QT_ENTRY and not (source / entry).exists():
+            if entry not in LIBRARIES and not (source / entry).exists():
                 problems.append(f"layer table: {layer} may include {entry}, which is not in the tree")
         entries = [layer] + [e for e in entries if e != layer]
         files = sorted(p for p in (source / layer).rglob("*") if p.suffix in SOURCE_SUFFIXES)
@@ -87,9 +93,10 @@ def check(source, rows):
                         problems.append(f"{where} is {target}; {describe(layer, entries)}")
                 elif quote == '"':
                     problems.append(f"{where} is no file of the tree")
-                elif is_qt_header(name):
-                    if QT_ENTRY not in entries:
-                        problems.append(f"{where} is Qt's; {describe(layer, entries)}")
+                elif library_of(name):
+                    if library_of(name) not in entries:
+                        problems.append(f"{where} is {library_of(name)}'s; "
+                                        f"{describe(layer, entries)}")
                 elif name not in STANDARD_HEADERS:
                     problems.append(f"{where} is not of the standard library; "
                                     f"{describe(layer, entries)}")

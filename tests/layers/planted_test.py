@@ -15,7 +15,7 @@ import check_includes  # noqa: E402
 ROWS = {
     "game": ["game"],
     "res": ["res"],
-    "platform": ["platform", "res/templates.h", "Qt"],
+    "platform": ["platform", "res/templates.h", "Qt", "Wayland"],
     "ui": ["ui", "game", "platform", "res", "Qt"],
 }
 
@@ -26,7 +26,7 @@ GOOD = {
     "res/templates.h": "#pragma once\n#include <span>\n",
     "platform/message_map.h": "#pragma once\n",
     "platform/dialog.cpp": '#include "platform/message_map.h"\n#include "res/templates.h"\n'
-                           "#include <QWidget>\n#include <QtCore/QString>\n",
+                           "#include <QWidget>\n#include <QtCore/QString>\n#include <wayland-client.h>\n",
     "ui/battle_dlg.cpp": '#include "game/board.h"\n#include "platform/message_map.h"\n'
                          '#include "res/resource.h"\n#include <QString>\n'
                          '// #include "the/commented/out.h"\n',
@@ -43,11 +43,13 @@ PLANTED = {
         '#include "generated.h"',  # nothing of the tree
     ],
     "platform/wnd.cpp": ['#include "res/templates.h"', '#include "res/resource.h"'],
-    "res/resources.cpp": ['#include "res/resource.h"', "#include <QFile>"],
+    "res/resources.cpp": ['#include "res/resource.h"', "#include <QFile>",
+                          "#include <wayland-client.h>"],  # a library its row does not name
 }
 EXPECTED = {
     "game/combat.cpp:1:", "game/combat.cpp:2:", "game/combat.cpp:3:", "game/combat.cpp:4:",
     "game/combat.cpp:5:", "game/combat.cpp:6:", "platform/wnd.cpp:2:", "res/resources.cpp:2:",
+    "res/resources.cpp:3:",
 }
 
 

@@ -258,18 +258,21 @@ TEST(DrawingCalls, HandleCoordinatesAtTheEndsOfTheIntRange) {
 }
 
 // Plain and prepared text land on the same pixels, at every pixel ratio and screen resolution,
-// with the text's top-left at the point.
+// with the text's top-left at the point; on a surface narrower than the text too.
 TEST(TextOut, PlainAndPreparedTextDrawTheSamePixelsBelowAndRightOfThePoint) {
     const char* word = "Repairs";
-    const CPreparedText prepared(word);
     struct Case {
         qreal dpr;
         int dpi;
+        int width;
     };
-    for (const Case c : {Case{1.0, 96}, Case{1.5, 96}, Case{2.0, 96}, Case{1.0, 120}}) {
-        SCOPED_TRACE(testing::Message() << c.dpr << " " << c.dpi);
+    for (const Case c : {Case{1.0, 96, 80}, Case{1.5, 96, 80}, Case{2.0, 96, 80},
+                         Case{1.0, 120, 80}, Case{1.0, 96, 20}, Case{2.0, 96, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.dpr << " " << c.dpi << " " << c.width);
+        const CPreparedText prepared(word);
         const qreal dpr = c.dpr;
-        QImage viaPlain = Paper(80, 40, dpr, c.dpi), viaPrepared = Paper(80, 40, dpr, c.dpi);
+        QImage viaPlain = Paper(c.width, 40, dpr, c.dpi);
+        QImage viaPrepared = Paper(c.width, 40, dpr, c.dpi);
         for (QImage* image : {&viaPlain, &viaPrepared}) {
             Canvas canvas(*image);
             canvas.dc.SetTextColor(RGB(255, 0, 0));

@@ -1,13 +1,13 @@
 // What the window's own repaints leave on the screen, against the window painted afresh: a
-// refresh repaints only part of the window, and must leave every pixel as a full repaint would.
+// refresh repaints only part of the window, and must leave every device pixel as a full repaint
+// would, at whole and fractional scale factors alike.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
+#include <QPaintDevice>
 #include <QWidget>
 #include <string>
 
@@ -17,32 +17,35 @@ namespace {
 
 class Repaint : public CBattleDlgTest {
 protected:
-    // The client area as the screen holds it: whatever the repaints so far have left there.
+    // The window as its backing store holds it, in device pixels: whatever the repaints so far
+    // have left there. (The offscreen screen's own grab is in logical pixels, so it would see only
+    // part of a scaled window.)
     QImage OnScreen() {
         QCoreApplication::processEvents();
-        QWidget* client = dlg.GetClientWidget();
-        const QPoint at = client->mapTo(dlg.GetQDialog(), QPoint(0, 0));
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(dlg.GetQDialog()->winId(), at.x(), at.y(), client->width(),
-                         client->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        QPaintDevice* device = dlg.GetQDialog()->backingStore()->paintDevice();
+        if (device->devType() != QInternal::Image) return {};
+        return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
     }
 
-    // Empty when the screen shows what a full repaint draws; else where it does not.
+    // Empty when the window shows what a full repaint draws; else where it does not. The full
+    // repaint goes into the same backing store, so that at a fractional scale every widget falls
+    // on the same device pixels as before. (An update of the window alone would leave its opaque
+    // client area as it is.)
     std::string Stale() {
         const QImage screen = OnScreen();
-        const QImage afresh =
-            dlg.GetClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (screen.size() != afresh.size()) return "the screen holds no window of this size";
+        for (QWidget* w : dlg.GetQDialog()->findChildren<QWidget*>()) w->update();
+        dlg.GetQDialog()->update();
+        const QImage afresh = OnScreen();
+        if (afresh.isNull()) return "the window has no backing store of its own";
+        if (screen.size() != afresh.size()) return "the window changed its size";
         int stale = 0;
         QPoint first;
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x)
                 if (screen.pixel(x, y) != afresh.pixel(x, y) && stale++ == 0) first = {x, y};
         if (stale == 0) return {};
-        return std::to_string(stale) + " stale pixels, the first at " + std::to_string(first.x()) +
-               "," + std::to_string(first.y());
+        return std::to_string(stale) + " stale device pixels, the first at " +
+               std::to_string(first.x()) + "," + std::to_string(first.y());
     }
 
     // Test set-up, not play: a ship put somewhere, and the whole window repainted.
@@ -55,7 +58,7 @@ protected:
 };
 
 // Falcon travels up the right edge, where its square reaches under the panel's controls, and
-// back and forth the turn shows and hides it there; then a fight and a win.
+// back and forth the turn shows and hides it there; then a fight, a repair and a win.
 TEST_F(Repaint, EveryRefreshLeavesWhatAFullRepaintShows) {
     EXPECT_EQ(Stale(), "") << "at the start";
     Choose(Side::Blue, 3);
@@ -83,6 +86,14 @@ TEST_F(Repaint, EveryRefreshLeavesWhatAFullRepaintShows) {
     dlg.Ship(Side::Blue, 0).damage = 100;
     Choose(Side::Red, 3);
     EXPECT_EQ(Stale(), "") << "a refresh shows a ship destroyed since the last one";
+
+    PassTurn(Side::Red);
+    Place(Side::Blue, 2, 30, 200);
+    dlg.Ship(Side::Blue, 2).damage = 35;
+    Choose(Side::Blue, 2);
+    ClickBoard(41, 217);
+    ASSERT_EQ(dlg.Ship(Side::Blue, 2).damage, 25);
+    EXPECT_EQ(Stale(), "") << "Nightstalker is repaired at its station";
 
     Place(Side::Red, 2, 360, 150);
     Choose(Side::Red, 2);

@@ -12,12 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,15 +251,43 @@ TEST_F(DialogLayer, TheCloseBoxCloseFromTheSystemMenuAndAltF4AreCancel) {
 TEST_F(DialogLayer, AClickOnTheClientAreaTakesTheFocusBackFromTheMenuBar) {
     Fill({"Hammer", "Longsword"});
     dlg.blue.GetQWidget()->setFocus();
-    // Alt+F opens File; Esc closes it and leaves the menu bar lit, with the keyboard focus.
+    // Alt+F opens File with the keyboard in the menu bar; the menu goes, the bar keeps it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QApplication::activePopupWidget()->hide();
     ASSERT_EQ(QApplication::focusWidget(), dlg.GetMenuBarWidget());
 
     QTest::mouseClick(dlg.GetClientWidget(), Qt::LeftButton, {}, QPoint(120, 45));
     EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget());
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"click 1 120,45"}));
+}
+
+TEST_F(DialogLayer, EveryWayOutOfTheMenusGivesTheKeyboardBack) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key altF{Qt::Key_F, Qt::AltModifier};
+    const Key altH{Qt::Key_H, Qt::AltModifier};
+    const Key esc{Qt::Key_Escape, {}};
+    const Key f10{Qt::Key_F10, {}};
+    const Key right{Qt::Key_Right, {}};
+    const std::vector<std::vector<Key>> ways = {
+        {altF, esc}, {altF, esc, altH, esc}, {altF, altH, esc}, {f10, esc}, {f10, f10},
+        {altF, right, esc},
+    };
+    Fill({"Hammer", "Longsword"});
+    for (const auto& keys : ways) {
+        dlg.blue.GetQWidget()->setFocus();
+        for (const Key& k : keys) {
+            QWidget* to = QApplication::activePopupWidget();
+            QTest::keyClick(to ? to : QApplication::focusWidget(), k.key, k.modifiers);
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << keys.size();
+        EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget()) << keys.size();
+        EXPECT_EQ(static_cast<QMenuBar*>(dlg.GetMenuBarWidget())->activeAction(), nullptr);
+    }
+    EXPECT_FALSE(dlg.HasEnded());
 }
 
 TEST_F(DialogLayer, MenusAndBoxesAreInTheDialogsFont) {
@@ -488,14 +519,57 @@ TEST_F(OwnTitleBar, CarriesTheTemplatesCaptionAndButtonsOnly) {
         EXPECT_EQ(bar->MinimizeButton() != nullptr, row.minimize);
         ASSERT_NE(bar->CloseButton(), nullptr);
         EXPECT_EQ(dlg.GetClientWidget()->size(), row.client);
-        // The bar is at the top, above the menu bar and the client area.
-        EXPECT_EQ(bar->mapTo(dlg.GetQDialog(), QPoint(0, 0)), QPoint(0, 0));
+        // The bar is at the top inside the window's edge, above the menu bar and the client area.
+        EXPECT_EQ(bar->mapTo(dlg.GetQDialog(), QPoint(0, 0)),
+                  QPoint(TitleBar::kEdge, TitleBar::kEdge));
         EXPECT_GE(dlg.GetClientWidget()->mapTo(dlg.GetQDialog(), QPoint(0, 0)).y(), bar->height());
         QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
         EXPECT_TRUE(dlg.HasEnded());
         EXPECT_EQ(dlg.GetResult(), IDCANCEL);
         dlg.DestroyWindow();
     }
+}
+
+TEST_F(OwnTitleBar, TheSystemMenuIsOnTheBarsIconAndNotAlsoOnTheMenuBar) {
+    CDialog dlg(IDD_BATTLE_DIALOG);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetQDialog()));
+    auto* bar = dynamic_cast<TitleBar*>(dlg.GetTitleBar());
+    ASSERT_TRUE(bar && bar->MenuButton());
+    EXPECT_EQ(dlg.GetSystemMenuButton(), bar->MenuButton());
+    auto* menuBar = static_cast<QMenuBar*>(dlg.GetMenuBarWidget());
+    EXPECT_EQ(menuBar->cornerWidget(Qt::TopLeftCorner), nullptr);
+    QTest::mouseClick(bar->MenuButton(), Qt::LeftButton);
+    QMenu* menu = dlg.GetSystemMenu(FALSE)->GetQMenu();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    dlg.DestroyWindow();
+}
+
+// Luminance contrast as the readability guidelines define it.
+static double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(TitleBarColours, TheCaptionReadsOnTheBarActiveAndInactive) {
+    const QPalette palette = QApplication::palette();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        const TitleBarColours c = TitleBarColours::Of(active);
+        EXPECT_GE(Contrast(palette.color(c.caption), palette.color(c.face)), 4.5);
+        EXPECT_GE(Contrast(palette.color(c.caption), palette.color(c.button)), 4.5);
+    }
+    // The two states differ where the desktop's bars differ: in the caption.
+    EXPECT_NE(palette.color(TitleBarColours::Of(true).caption),
+              palette.color(TitleBarColours::Of(false).caption));
 }
 
 TEST_F(OwnTitleBar, MinimiseButtonMinimises) {
@@ -522,7 +596,8 @@ TEST_F(OwnTitleBar, AYesNoBoxShowsItsWholeCaptionAndNoCloseBox) {
         ASSERT_NE(bar, nullptr);
         ExpectWholeCaption(bar, QStringLiteral("Play again?"));
         EXPECT_TRUE(bar->isVisible());
-        EXPECT_EQ(bar->geometry(), QRect(0, 0, box->width(), bar->height()));
+        EXPECT_EQ(bar->geometry(), QRect(TitleBar::kEdge, TitleBar::kEdge,
+                                         box->width() - 2 * TitleBar::kEdge, bar->height()));
         EXPECT_EQ(bar->CloseButton(), nullptr);
         EXPECT_EQ(bar->MinimizeButton(), nullptr);
         checked = true;

@@ -24,11 +24,16 @@ class Desktop(Started):
     points this process's own environment at it, so that libatspi and the X tools of this test
     reach this desktop and no other."""
 
-    def __init__(self, width=1280, height=1024, window_manager=True, accessibility=True):
+    def __init__(self, width=1280, height=1024, window_manager=True, accessibility=True,
+                 session_bus=True):
+        """Without `accessibility` the desktop has no buses, and its programs are told so (the
+        address "disabled:"); without `session_bus` as well, they are not even told, as on an X
+        display where no session bus runs: libdbus then tries to launch one for the display."""
         self.width = width
         self.height = height
         self.window_manager = window_manager
         self.accessibility = accessibility
+        self.session_bus = session_bus
         self.processes = Processes()
         self.home = None
         self.env = None
@@ -54,6 +59,10 @@ class Desktop(Started):
         }
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             os.makedirs(self.env[name], exist_ok=True)
+        # A build with sanitizers reports, and halts, as its test run asks.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
 
         self.env["DISPLAY"] = start_xvfb(self.processes, self.env, self.width, self.height)
 
@@ -73,7 +82,7 @@ class Desktop(Started):
             self._spawn([launcher, "--launch-immediately"],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for(self._atspi_bus_ready, "the AT-SPI bus")
-        else:
+        elif self.session_bus:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
 
         if self.window_manager:
@@ -85,7 +94,10 @@ class Desktop(Started):
 
         # Libatspi and the X tools of this test process talk to this desktop.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
-            os.environ[key] = self.env[key]
+            if key in self.env:
+                os.environ[key] = self.env[key]
+            else:
+                os.environ.pop(key, None)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
     def _atspi_bus_ready(self):

@@ -127,12 +127,26 @@ class Processes:
         return process
 
     def stop_all(self):
-        """Asks every program to end, the last started first, and kills what does not."""
-        for process in reversed(self.running):
-            _signal(process, signal.SIGTERM)
+        """Ends every program, the last started first, each once the one started after it has
+        gone: a server taken down under its clients makes them report its loss (weston's "XIO:
+        fatal IO error ... on X server" when its X server goes first), which reads like the
+        cause of a failure that happened before."""
         for process in reversed(self.running):
             stop(process, timeout=5)
         self.running.clear()
+
+
+def how_it_ended(process):
+    """'running', 'exited with status N' or 'killed by signal NAME', for a failure's report."""
+    code = process.poll()
+    if code is None:
+        return "running"
+    if code < 0:
+        try:
+            return f"killed by signal {signal.Signals(-code).name}"
+        except ValueError:
+            return f"killed by signal {-code}"
+    return f"exited with status {code}"
 
 
 def _signal(process, number):
@@ -153,15 +167,16 @@ def stop(process, timeout=10):
         process.wait()
 
 
-def start_xvfb(processes, env, width, height):
+def start_xvfb(processes, env, width, height, log=None):
     """An X server of the test's own, with XTest for real input; its display name (":N"). The
-    server picks a free display itself and says which on a pipe, so tests never share one."""
+    server picks a free display itself and says which on a pipe, so tests never share one. What
+    it says goes to the file `log` (an open file), if given."""
     xvfb = need("Xvfb", "xvfb")
     read_end, write_end = os.pipe()
     processes.start([xvfb, "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                      "-nolisten", "tcp", "-noreset", "+extension", "XTEST"],
                     env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
+                    stderr=log or subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end, "rb") as pipe:
         display = pipe.readline().strip()

@@ -16,8 +16,8 @@ import subprocess
 import sys
 import tempfile
 
-from harness import (Ended, Processes, artifacts, exit_status, game_program, need, read_text,
-                     rgb_image, start_xvfb, stop, wait_for, xdotool)
+from harness import (Ended, Processes, artifacts, exit_status, game_program, how_it_ended, need,
+                     read_text, rgb_image, start_xvfb, stop, wait_for, xdotool)
 
 
 class View:
@@ -50,12 +50,34 @@ class Toplevel:
 _REQUEST = re.compile(r"client (0x[0-9a-f]+) rq ([a-z_]+)@(\d+)\.([a-z_]+)\((.*)\)$")
 
 
+def check_vital(vital, folder):
+    """Fails at once, naming it, when a program the test needs has ended under it (the
+    compositor, its X server, or the game while the test still expects it), with the last lines
+    of its log: so a failure says who went first, not what the others made of it."""
+    for name, (process, *logs) in vital.items():
+        if process.poll() is not None:
+            said = "".join(f"\n{log}:\n" + "\n".join(
+                read_text(os.path.join(folder, log)).strip().splitlines()[-15:]) for log in logs)
+            raise Ended(f"{name} {how_it_ended(process)} during the test; the last it said:"
+                        + said)
+
+
+def report_programs(processes):
+    """How each program of a failed test stood, before the teardown ends them all."""
+    for process in processes.running:
+        print(f"{os.path.basename(str(process.args[0]))} (pid {process.pid}): "
+              f"{how_it_ended(process)}", file=sys.stderr)
+
+
 class Compositor:
     def __init__(self, backend="headless", width=1280, height=900, scale=1):
         # The screen's size in logical pixels; its pictures have `scale` device pixels to each.
         self.backend, self.width, self.height, self.scale = backend, width, height, scale
         self.processes = Processes()
         self.dir = None
+        # The programs the test cannot go on without, by name, with their logs: the first of
+        # them to end is named by whatever the test does next (see check).
+        self.vital = {}
 
     # --- life ---
 
@@ -71,7 +93,8 @@ class Compositor:
         self.socket = "orvane-test"
         base = {k: v for k, v in os.environ.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                             "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP")}
+                             "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "XDG_SESSION_TYPE",
+                             "XDG_CURRENT_DESKTOP")}
         base["XDG_RUNTIME_DIR"] = self.dir
         self.env = dict(base, WAYLAND_DISPLAY=self.socket)
         args = [weston, "--use-pixman", "--debug", "--idle-time=0", "--no-config",
@@ -82,12 +105,16 @@ class Compositor:
         if self.backend == "x11":
             need("xdotool", "xdotool")  # the X11 back end is there for XTest input
             # Larger than weston's window, so that the pointer can leave it.
-            self.display = start_xvfb(self.processes, base, self.width + 200, self.height + 200)
+            with open(os.path.join(self.dir, "xvfb.out"), "wb") as log:
+                self.display = start_xvfb(self.processes, base, self.width + 200,
+                                          self.height + 200, log)
+            self.vital["weston's X server (Xvfb)"] = (self.processes.running[-1], "xvfb.out")
             server_env["DISPLAY"] = self.display
             args.append("--backend=x11-backend.so")
         else:
             args.append("--backend=headless-backend.so")
         server = self._spawn(args, server_env, "weston")
+        self.vital["weston"] = (server, "weston.out", "weston.log")
 
         def listening():
             if server.poll() is not None:
@@ -109,6 +136,8 @@ class Compositor:
         return self
 
     def __exit__(self, failure, *_):
+        if failure:
+            report_programs(self.processes)
         self.processes.stop_all()
         # A failed test leaves its logs and last screen behind, for a look.
         keep = artifacts("") if failure else None
@@ -119,6 +148,9 @@ class Compositor:
             print(f"logs and the last screen: {keep}", file=sys.stderr)
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
+
+    def check(self):
+        check_vital(self.vital, self.dir)
 
     def _spawn(self, args, env, name):
         with open(os.path.join(self.dir, f"{name}.out"), "wb") as log:
@@ -133,6 +165,7 @@ class Compositor:
 
     def views(self):
         """The top-level windows in the scene graph, topmost first."""
+        self.check()
         views, lines = [], self._debug("scene-graph").splitlines()
         for i, line in enumerate(lines):
             m = _VIEW.search(line)
@@ -192,6 +225,7 @@ class Compositor:
         return next((t for t in reversed(self.toplevels()) if t.title == title), None)
 
     def screenshot(self):
+        self.check()
         for old in os.listdir(self.shots):
             os.remove(os.path.join(self.shots, old))
         subprocess.run(["weston-screenshooter"], env=self.env, cwd=self.shots, check=True,
@@ -206,10 +240,41 @@ class Compositor:
         """A left click at screen point (x, y). Weston's pointer follows the X pointer only by its
         moves, so the X pointer first leaves weston's window: entering it again puts both at the
         same point. A move within the window follows the entry, and the press and the release
-        come as events of their own: Qt's title bar ignores a click that arrives with the entry."""
+        come as events of their own: Qt's title bar ignores a click that arrives with the entry.
+        Returns a mark for where_clicks_went."""
+        mark = os.path.getsize(self.proto_log)
         self.line_up((x, y))
         self._xdotool(["mousedown", "1"])
         self._xdotool(["mouseup", "1"])
+        return mark
+
+    def where_clicks_went(self, mark, title):
+        """What weston's protocol log says of the clicks since `mark` (from click) for the window
+        `title`: whether weston gave its client a press and a release, and where on which of
+        its surfaces; so a test that waits in vain after a click can say whether the click
+        reached the game (the game did nothing with it) or not (the input's way through the
+        harness and weston failed)."""
+        top = self.toplevel(title)
+        if not top:
+            return f"weston knows no window {title!r}"
+        with open(self.proto_log, errors="replace") as log:
+            log.seek(mark)
+            lines = [line for line in log if f"client {top.client} ev wl_pointer@" in line]
+        place, said = None, []
+        for line in lines:
+            event = re.search(r"\.(enter|motion|button)\((.*)\)$", line.strip())
+            if not event:
+                continue
+            kind, args = event.group(1), [a.strip() for a in event.group(2).split(",")]
+            if kind == "enter":
+                place = f"{args[1]} at ({args[2]}, {args[3]})"
+            elif kind == "motion":
+                place = f"{(place or '?').split(' at ')[0]} at ({args[1]}, {args[2]})"
+            elif args[2] == "272":
+                said.append(f"{'press' if args[3] == '1' else 'release'} on {place}")
+        if not said:
+            return f"weston gave the client of {title!r} no button event since the click"
+        return f"weston gave the client of {title!r}: " + "; ".join(said)
 
     def line_up(self, point):
         """Lines weston's pointer up with the X pointer at point."""
@@ -237,37 +302,44 @@ class Compositor:
     def _xdotool(self, args):
         if self.backend != "x11":
             raise AssertionError("input needs the X11 back end")
+        self.check()
         xdotool(dict(self.env, DISPLAY=self.display), *args)
 
 
 
 class Game:
-    """The game's program on a compositor, natively on Wayland (no X display to fall back to)."""
+    """The game's program on a compositor, natively on Wayland (no X display to fall back to),
+    through Qt's Wayland plug-in by one of its names (`platform`)."""
 
-    def __init__(self, compositor):
+    def __init__(self, compositor, platform="wayland", env=None):
         self.compositor = compositor
         self.stderr_path = os.path.join(compositor.dir, "game.err")
         with open(self.stderr_path, "wb") as err:
             self.proc = compositor.processes.start(
-                [game_program()], dict(compositor.env, QT_QPA_PLATFORM="wayland"),
+                [game_program()], dict(compositor.env, QT_QPA_PLATFORM=platform, **(env or {})),
                 stdout=subprocess.DEVNULL, stderr=err)
+        compositor.vital["the game"] = (self.proc, "game.err")
 
     def window(self, title, timeout=30.0):
-        def shown():
-            if self.proc.poll() is not None:
-                raise Ended(f"the game ended ({self.proc.returncode}) before showing "
-                            f"{title!r}: {self.stderr()}")
-            return self.compositor.view(title)
-        return wait_for(shown, f"the window {title!r}", timeout)
+        return wait_for(lambda: self.compositor.view(title), f"the window {title!r}", timeout)
 
     def gone(self, title):
         return wait_for(lambda: self.compositor.view(title) is None, f"{title!r} to close")
 
     def exited(self, timeout=30.0):
+        """The exit status, once the game has ended (as the test expects it to)."""
+        self.compositor.vital.pop("the game", None)
         return exit_status(self.proc, timeout)
 
     def stderr(self):
         return read_text(self.stderr_path)
 
+    def libraries(self):
+        """The files of the shared libraries the running game has mapped."""
+        with open(f"/proc/{self.proc.pid}/maps") as maps:
+            return {fields[5] for fields in (line.split() for line in maps)
+                    if len(fields) >= 6 and ".so" in os.path.basename(fields[5])}
+
     def stop(self):
+        self.compositor.vital.pop("the game", None)
         stop(self.proc)

@@ -1,28 +1,35 @@
 """The game as a Wayland desktop meets it: natively on weston, with its identity, its fixed size,
-its board on the screen, real clicks, the About box as a child window, and a clean end.
+its board on the screen, real clicks, the About box as a child window, its own title bars (where
+the compositor draws none, as weston does; sway draws them), and a clean end, every time.
 
 CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 """
 
 import contextlib
 import os
+import re
 
 from compositor import Compositor, Game, wait_for
 from harness import desktop_id
+from sway import Sway
 from pictures import read_png
 
 # The board fills the bottom of the main window's own area, under the menu bar.
 BOARD_W, BOARD_H = 800, 600
 YELLOW, ORANGE, BLACK = (255, 255, 0), (255, 120, 0), (0, 0, 0)
+# The program's palette: the face, its light and dark shades, its shadow.
+FACE, MIDLIGHT, DARK, SHADOW = (192, 192, 192), (223, 223, 223), (128, 128, 128), (64, 64, 64)
+# The edge that the game draws round a window that carries its own title bar.
+EDGE = 2
 
 
-def board_origin(view):
+def board_origin(view, edge=EDGE):
     left, _, _, bottom = view.content
-    return left, bottom - BOARD_H
+    return left + edge, bottom - edge - BOARD_H
 
 
-def board_pixel(image, view, x, y):
-    ox, oy = board_origin(view)
+def board_pixel(image, view, x, y, edge=EDGE):
+    ox, oy = board_origin(view, edge)
     return image.pixel(ox + x, oy + y)
 
 
@@ -36,22 +43,22 @@ class Scaled:
         return self.image.pixel(x * self.scale, y * self.scale)
 
 
-def start_position_shown(image, view):
+def start_position_shown(image, view, edge=EDGE):
     """The start position: the black field, both bases in their orange frames, and Hammer's
     yellow movement square (Blue to move)."""
-    p = lambda x, y: board_pixel(image, view, x, y)  # noqa: E731
+    p = lambda x, y: board_pixel(image, view, x, y, edge)  # noqa: E731
     return (p(600, 300) == BLACK and p(330, 30) == ORANGE and p(389, 30) == ORANGE
             and p(430, 560) == ORANGE and p(149, 10) == YELLOW)
 
 
 @contextlib.contextmanager
-def game_shown(backend, scale=1):
-    """The game started on weston (its "headless" or "x11" back end, its screen at `scale`), its
-    main window named by the desktop id and showing the start position: (compositor, game, main
-    window's view, the screen). At the end the game is stopped, and must have written nothing to
-    its error output."""
+def game_shown(backend, scale=1, env=None, quiet=True):
+    """The game started on weston (its "headless" or "x11" back end, its screen at `scale`, with
+    `env` added to its environment), its main window named by the desktop id and showing the
+    start position: (compositor, game, main window's view, the screen). At the end the game is
+    stopped, and if `quiet` must have written nothing to its error output."""
     with Compositor(backend, scale=scale) as desktop:
-        game = Game(desktop)
+        game = Game(desktop, env=env)
         view = game.window("Orvane")
         assert view.app_id == desktop_id(), \
             f"app_id {view.app_id!r}, not the desktop id {desktop_id()!r}"
@@ -59,7 +66,7 @@ def game_shown(backend, scale=1):
             desktop.screenshot()), "the start position on the screen")
         yield desktop, game, view, image
         game.stop()
-        assert game.stderr() == "", game.stderr()
+        assert not quiet or game.stderr() == "", game.stderr()
 
 
 def test_opens_natively_with_its_identity_and_board():
@@ -72,7 +79,25 @@ def test_opens_natively_with_its_identity_and_board():
         width, height = top.min_size
         left, top_edge, right, bottom = view.content
         assert (width, height) == (right - left, bottom - top_edge), (top.min_size, view)
-        assert width == 932 and height > BOARD_H, top.min_size
+        assert width == 932 + 2 * EDGE and height > BOARD_H, top.min_size
+
+
+# A GL driver behind Qt's thin dispatch libraries (libEGL.so.1, libOpenGL.so.0, libGLX.so.0 and
+# libGLdispatch.so.0, which its GUI library links): a vendor's EGL or GLX, Mesa's DRI drivers
+# with their LLVM, GBM and DRM, and Qt's own EGL buffer integration.
+GL_DRIVER = re.compile(r"/dri/|/lib(EGL|GLX)_|/libLLVM|/libgbm|/libglapi|/libdrm|[Ww]ayland-?[Ee]gl")
+
+
+def test_draws_without_a_gl_driver_unless_the_user_asks_for_one():
+    # The raster engine draws every window into shared memory; nothing is left to OpenGL.
+    with game_shown("headless") as (desktop, game, view, _):
+        driver = sorted(p for p in game.libraries() if GL_DRIVER.search(p))
+        assert not driver, f"the game maps a GL driver: {driver}"
+    # The user's own choice of Qt's buffer integration wins (and shows the check sees a driver).
+    with game_shown("headless", env={"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"},
+                    quiet=False) as (desktop, game, view, _):
+        driver = [p for p in game.libraries() if GL_DRIVER.search(p)]
+        assert any("wayland-egl" in p for p in driver), sorted(game.libraries())
 
 
 def test_a_click_on_the_board_moves_the_ship():
@@ -80,13 +105,36 @@ def test_a_click_on_the_board_moves_the_ship():
         ox, oy = board_origin(view)
         # Hammer (50, 20), reach 100: a move to (140, 110) ends Blue's turn, and Ranger's square
         # (reach 120 around (635, 560)) is shown for Red.
-        desktop.click(ox + 140, oy + 110)
+        mark = desktop.click(ox + 140, oy + 110)
 
         def moved():
             image = desktop.screenshot()
             return (board_pixel(image, view, 515, 450) == YELLOW
                     and board_pixel(image, view, 149, 10) != YELLOW)
-        wait_for(moved, "Red's movement square after Blue's move")
+        try:
+            wait_for(moved, "Red's movement square after Blue's move")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; {desktop.where_clicks_went(mark, 'Orvane')}") from None
+
+
+def test_the_program_ends_at_once_every_time():
+    # Qt 6.4's Wayland client now and then deadlocks closing its connection (measured: about
+    # one exit in a hundred on two busy cores); the program must end all the same, each time,
+    # by whichever name Qt's Wayland plug-in was asked for.
+    with Compositor("x11") as desktop:
+        for start in range(1, 21):
+            platform = ("wayland", "wayland-egl")[start % 2]
+            game = Game(desktop, platform)
+            ox, oy = board_origin(game.window("Orvane"))
+            # Esc ends the program; a click on the board outside Hammer's square (no move) puts
+            # the pointer, and so the keyboard, on the window first.
+            desktop.click(ox + 300, oy + 300)
+            desktop.keys("Escape")
+            try:
+                status = game.exited()
+            except AssertionError as error:
+                raise AssertionError(f"start {start} ({platform}): {error} after Esc") from None
+            assert status == 0 and game.stderr() == "", (start, platform, status, game.stderr())
 
 
 def test_about_box_is_a_child_of_the_main_window():
@@ -102,41 +150,129 @@ def test_about_box_is_a_child_of_the_main_window():
         assert box.parent and (box.parent.client, box.parent.oid) == (main.client, main.oid), \
             f"the About box's parent is {box.parent and box.parent.title!r}"
         # Fixed size: the 200 x 176 client area, under the box's title bar where it draws one.
-        assert box.min_size == box.max_size and box.min_size[0] == 200, box.min_size
-        assert box.min_size[1] >= 176, box.min_size
+        assert box.min_size == box.max_size and box.min_size[0] == 200 + 2 * EDGE, box.min_size
+        assert box.min_size[1] >= 176 + 2 * EDGE, box.min_size
         # OK: 51 x 14 dialog units at (41, 93), so its middle is at (100, 162) pixels of the
         # client area, which fills the bottom of the window.
-        desktop.click(about.content[0] + 100, about.content[3] - 176 + 162)
+        desktop.click(about.content[0] + EDGE + 100, about.content[3] - EDGE - 176 + 162)
         game.gone("About Orvane")
         assert desktop.view("Orvane"), "the main window went with the About box"
 
 
-def title_bar_height(image, view):
-    """The height of the title bar the game draws itself: the rows of its colour at the top."""
-    left, top, _, _ = view.content
-    colour = image.pixel(left + 60, top + 1)
-    height = 0
-    while image.pixel(left + 60, top + height) == colour:
-        height += 1
-    return height
+def title_bar(image, view, scale=1):
+    """The game's own title bar on a screen of `scale`, in device pixels: the band (left, top,
+    width, height) of its icon, caption and buttons at the top of the window, inside the edge."""
+    left, top, right, _ = (v * scale for v in view.content)
+    edge = EDGE * scale
+    bands = image.ink_lines(left + edge, top + edge, right - left - 2 * edge, 40 * scale)
+    assert bands, "nothing drawn at the top of the window"
+    return bands[0]
+
+
+def caption_ink(image, band):
+    """Where the caption is drawn in the bar: the ink in the middle half of its band."""
+    left, top, width, height = band
+    return image.ink(left + width // 4, top, width // 2, height)
 
 
 def test_the_title_bar_moves_the_window_and_its_close_box_ends_the_program():
     with game_shown("x11") as (desktop, game, view, image):
-        bar = title_bar_height(image, view)
-        assert 16 <= bar <= 40, f"no title bar of the game's own at the top: {bar} rows"
         left, top_edge, right, _ = view.frame
-        # A drag on the caption: the compositor moves the window by as much.
-        desktop.drag((left + 100, top_edge + bar // 2), (left + 160, top_edge + bar // 2 + 40),
+        _, top, _, bar = title_bar(image, view)
+        assert 12 <= bar <= 40, f"no title bar of the game's own at the top: {bar} rows"
+        middle = top + bar // 2
+        # A drag on the bar beside the caption: the compositor moves the window by as much.
+        desktop.drag((left + 100, middle), (left + 160, middle + 40),
                      grabbed=lambda: "move" in desktop.toplevel("Orvane").requests)
         moved = wait_for(lambda: (lambda v: v and v.frame[:2] == (left + 60, top_edge + 40) and v)(
             desktop.view("Orvane")), "the window to follow the drag")
-        # The close box: the last button, square, at the right end of the bar.
-        left, top_edge, right, _ = moved.frame
-        desktop.click(right - bar // 2, top_edge + bar // 2)
+        # Active now, the window's caption is in the palette's text colour, black.
+        def caption_black():
+            shot = desktop.screenshot()
+            return BLACK in shot.region(*caption_ink(shot, title_bar(shot, moved)))
+        wait_for(caption_black, "the active window's caption in black")
+        # The close box: the last button, at the right end of the bar.
+        desktop.click(moved.frame[2] - EDGE - bar // 2, top + 40 + bar // 2)
         assert game.exited() == 0
         assert "set_maximized" not in desktop.toplevel("Orvane").requests
 
+
+def test_the_title_bars_icon_opens_the_system_menu():
+    with game_shown("x11") as (desktop, game, view, image):
+        left, top, _, bar = title_bar(image, view)
+        client = desktop.toplevel("Orvane").client
+        mark = desktop.click(left + bar // 2, top + bar // 2)
+
+        def popup():
+            with open(desktop.proto_log, errors="replace") as log:
+                log.seek(mark)
+                return any(f"client {client} rq xdg_surface@" in line and ".get_popup(" in line
+                           for line in log)
+        try:
+            wait_for(popup, "the system menu to open")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; {desktop.where_clicks_went(mark, 'Orvane')}") from None
+        # Its Close ends the program.
+        desktop.keys("c")
+        assert game.exited() == 0
+
+
+def grey(colour):
+    return colour[0] == colour[1] == colour[2]
+
+
+def test_the_title_bar_is_drawn_in_the_palette_and_sharp_at_scale_2():
+    # Weston offers no server-side title bars, so the game draws its own, like weston's: the face
+    # colour, a centred caption (dimmed: with no keyboard on this screen the window is not
+    # active), flat buttons, and an edge that sets it off from the black board behind.
+    with game_shown("headless", scale=2) as (desktop, game, view, image):
+        left, top, right, bottom = (2 * v for v in view.content)
+        band = title_bar(image, view, scale=2)
+        bx, by, bw, bh = band
+        # The edge beside the black board: the dark shade outside, the face inside, each a
+        # logical pixel wide, two device pixels.
+        row = bottom - 2 * 300
+        assert [image.pixel(left + x, row) for x in range(6)] == [DARK] * 2 + [FACE] * 2 + [
+            BLACK] * 2, [image.pixel(left + x, row) for x in range(6)]
+        # The caption, centred on the bar, in the palette's shadow.
+        cx, cy, cw, ch = caption_ink(image, band)
+        assert abs((cx + cw / 2) - (left + right) / 2) <= 4, (cx, cw, left, right)
+        inked = image.region(cx, cy, cw, ch)
+        assert SHADOW in inked and BLACK not in inked, sorted(inked)[:8]
+        assert image.pixel(bx + bw // 5, by + bh // 2) == FACE
+        # The buttons, right of the caption: their glyphs are drawn at the screen's resolution,
+        # so every pixel is one of the palette's colours, with no blend of a picture scaled up.
+        buttons = image.region(cx + cw + 40, by, bx + bw - (cx + cw + 40), bh)
+        assert {SHADOW, MIDLIGHT, DARK} <= buttons <= {FACE, MIDLIGHT, DARK, SHADOW}, \
+            sorted(buttons - {FACE, MIDLIGHT, DARK, SHADOW})[:8]
+        # One icon: the bar's, at its left (the system menu), and none in the menu bar below,
+        # which holds only its grey words.
+        assert any(not grey(c) for c in image.region(bx, by, 2 * 24, bh)), "no icon on the bar"
+        menu = image.ink_lines(bx, by + bh, bw // 4, 2 * 30)[0]
+        assert all(grey(c) for c in image.region(*menu)), "an icon in the menu bar too"
+
+
+def test_where_the_compositor_draws_title_bars_the_game_draws_none():
+    # Sway offers them (xdg-decoration): it draws the title bar, and the window is the menu bar
+    # and the client area alone, with the system menu on the menu bar's icon.
+    with Sway() as desktop:
+        game = Game(desktop)
+        view = game.window("Orvane")
+        assert view.app_id == desktop_id(), view
+
+        # Sway places a new window after its first picture: read where it is with each picture.
+        def shown():
+            view, image = desktop.view("Orvane"), desktop.screenshot()
+            return view and start_position_shown(image, view, edge=0) and (image, view)
+        image, view = wait_for(shown, "the start position on the screen")
+        assert desktop.window("Orvane")["border"] == "normal", \
+            f"the window draws its own decorations: {desktop.window('Orvane')['border']}"
+        left, top, right, bottom = view.content
+        assert right - left == 932 and bottom - top - BOARD_H < 30, view.content
+        menu = image.ink_lines(left, top, 200, 30)[0]
+        assert any(not grey(c) for c in image.region(*menu)), "no icon in the menu bar"
+        game.stop()
+        assert game.stderr() == "", game.stderr()
 
 
 def test_a_scale_2_screen_shows_the_art_drawn_for_it():

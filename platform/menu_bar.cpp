@@ -1,0 +1,136 @@
+// The keyboard ways of a dialog's menu bar and menus, on top of Qt's.
+#include "platform/menu_bar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyleOptionMenuItem>
+#include <utility>
+
+namespace {
+
+bool Plain(const QKeyEvent* event) {
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// -1 for Left, +1 for Right, 0 for any other key; mirrored where the text runs right to left.
+int Step(const QKeyEvent* event, const QWidget* widget) {
+    if (!Plain(event)) return 0;
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    return widget->isRightToLeft() ? -step : step;
+}
+
+}  // namespace
+
+// --- WindowMenu ---
+
+void WindowMenu::OpenByKeyboard(const QPoint& at) {
+    popup(at);
+    ActivateFirst();
+}
+
+void WindowMenu::ActivateFirst() {
+    for (QAction* action : actions()) {
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+            setActiveAction(action);
+            return;
+        }
+    }
+}
+
+void WindowMenu::keyPressEvent(QKeyEvent* event) {
+    // F10 goes in and out of the menus, as it does on the desktops.
+    if (Plain(event) && event->key() == Qt::Key_F10) {
+        event->accept();
+        hide();
+        if (onLeave) onLeave();
+        return;
+    }
+    if (const int step = Step(event, this); step && onStep) {
+        event->accept();
+        hide();
+        onStep(step);
+        return;
+    }
+    const bool escape = Plain(event) && event->key() == Qt::Key_Escape;
+    QMenu::keyPressEvent(event);
+    // Qt closes the menu and keeps the keyboard in the menu bar with the menu's title lit, so
+    // that a second Esc is needed before Esc ends the dialog again and the arrows reach the
+    // lists. One Esc leaves the menus here, as on the desktops the game runs on.
+    if (escape && onLeave) onLeave();
+}
+
+// --- WindowMenuBar ---
+
+WindowMenuBar::WindowMenuBar(QWidget* parent, Hooks hooks)
+    : QMenuBar(parent), m_hooks(std::move(hooks)) {}
+
+WindowMenu* WindowMenuBar::AddMenu(const QString& title) {
+    auto* menu = new WindowMenu(title, this);
+    menu->onLeave = [this] { Leave(); };
+    addMenu(menu);
+    return menu;
+}
+
+void WindowMenuBar::OpenMenu(int index) {
+    const int count = MenuCount();
+    if (count == 0) return;
+    if (index < 0) index += count;
+    if (index < 0 || index >= count) return;
+    QAction* action = actions().at(index);
+    setActiveAction(action);  // opens its menu
+    if (auto* menu = dynamic_cast<WindowMenu*>(action->menu())) menu->ActivateFirst();
+}
+
+void WindowMenuBar::Leave() {
+    for (QAction* action : actions())
+        if (action->menu() && action->menu()->isVisible()) action->menu()->hide();
+    // Losing the focus ends Qt's keyboard mode of the bar and puts its lit title out.
+    if (hasFocus()) m_hooks.giveBack();
+}
+
+int WindowMenuBar::IndexOf(const QAction* action) const {
+    return static_cast<int>(actions().indexOf(const_cast<QAction*>(action)));
+}
+
+void WindowMenuBar::GiveBackIfIdle() {
+    // Qt's bar hands the keyboard back to the widget that had it when the bar took it; after a
+    // second Alt+letter that widget is the bar itself, and the keyboard would stay there with
+    // nothing lit, Esc and the arrows spent on the bar.
+    if (hasFocus() && !activeAction() && !QApplication::activePopupWidget()) m_hooks.giveBack();
+}
+
+bool WindowMenuBar::event(QEvent* event) {
+    const bool handled = QMenuBar::event(event);
+    // The second Alt leaves the bar when it is released.
+    if (event->type() == QEvent::KeyRelease) GiveBackIfIdle();
+    return handled;
+}
+
+void WindowMenuBar::keyPressEvent(QKeyEvent* event) {
+    if (Plain(event) && event->key() == Qt::Key_F10) {
+        event->accept();
+        Leave();
+        return;
+    }
+    // The system menu sits in the ring of menus before the first: Left from the first menu
+    // (or Right from the last) opens it, as on the classic desktops.
+    if (const int step = Step(event, this); step && m_hooks.openSystemMenu && activeAction()) {
+        const int next = IndexOf(activeAction()) + step;
+        if (next < 0 || next >= MenuCount()) {
+            event->accept();
+            Leave();
+            m_hooks.openSystemMenu();
+            return;
+        }
+    }
+    QMenuBar::keyPressEvent(event);
+    GiveBackIfIdle();
+}
+
+void WindowMenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+    QMenuBar::initStyleOption(option, action);
+    // The styles here light a title only while its menu is open. A title lit from the keyboard
+    // (Alt, or Esc in Qt's own bar) is drawn as an open one, or the keyboard seems lost.
+    if ((option->state & QStyle::State_Selected) && hasFocus())
+        option->state |= QStyle::State_Sunken;
+}
