@@ -100,9 +100,9 @@ public:
     void PartsChanged() { m_stale = true; }
 
     void Announce(CKeyboardArea::Part news) {
-        // Orca reads a label once and not again, and a focus that does not move is no news: each
-        // piece of news is a new object. The one before stays a moment, in case a reader is
-        // still asking about it.
+        // A focus that does not move is no news to Orca, which does not read an object again
+        // that it has just read: each piece of news is a new object. The one before stays a
+        // moment, in case a reader is still asking about it.
         m_news.push_back(Register(std::move(news), true));
         while (m_news.size() > 2) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_news.front()));

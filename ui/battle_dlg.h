@@ -156,9 +156,7 @@ private:
     // (after a click), in the description they read with it.
     void Say(const std::string& text, CWnd* focusBefore, const std::string& listText);
     std::vector<CKeyboardArea::Part> BoardParts();
-    // The description of the board when the focus comes to it: where the target is.
-    std::string m_targetText;
-    std::string m_lastNews;
+    std::string m_lastNews;  // what readers last heard of a move, for the key that repeats it
     std::int32_t m_targetX = 0;
     std::int32_t m_targetY = 0;
     std::size_t m_nextPoint = 0;  // the next of the points that matter to jump to

@@ -1,6 +1,5 @@
 // The board by keyboard: the target, its keys, the move it commits, and what readers hear of
 // moves, the target and the position.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +124,7 @@ BOOL CBattleDlg::OnKeyDown(UINT key, UINT flags) {
             return TRUE;
         case VK_NEXT:
         case VK_PRIOR:
+            // Page Up goes back, as Shift does with the letters.
             flags = key == VK_PRIOR ? MK_SHIFT : 0;
             jump([](const TargetPoint&) { return true; }, "Nothing in reach.");
             return TRUE;
@@ -181,7 +181,7 @@ CWnd* CBattleDlg::FocusedControl() {
 }
 
 void CBattleDlg::SayOutcome(const MoveOutcome& outcome, CWnd* focusBefore) {
-    // A click without a selected ship that is refused is no move of anyone's.
+    // A refused move keeps the turn, so only a move says whose turn it is now.
     const std::string what = DescribeOutcome(outcome);
     const bool passed = outcome.kind != MoveOutcome::Kind::Refused;
     const std::string turn = passed ? DescribeTurn(m_game.SideToMove(), MoverRow()) : "";
