@@ -11,20 +11,8 @@
 
 namespace {
 
-// The zones by name, as the board labels them.
-struct NamedZone {
-    const GameRect* rect;
-    const char* name;
-};
-constexpr NamedZone kZones[] = {
-    {&kBlueBase, "the Blue base"},
-    {&kRedBase, "the Red base"},
-    {&kBlueRepair, "the Blue repair station"},
-    {&kRedRepair, "the Red repair station"},
-};
-
 const char* ZoneAt(std::int32_t x, std::int32_t y) {
-    for (const NamedZone& zone : kZones)
+    for (const NamedZone& zone : kNamedZones)
         if (zone.rect->StrictlyContains(x, y)) return zone.name;
     return nullptr;
 }
@@ -79,7 +67,7 @@ const char* SideName(Side side) {
 
 std::string DescribePlace(std::int32_t x, std::int32_t y) {
     std::string out = std::to_string(x) + ", " + std::to_string(y);
-    if (const char* zone = ZoneAt(x, y)) out += std::string(", in ") + zone;
+    if (const char* zone = ZoneAt(x, y)) out += std::string(", in the ") + zone;
     return out;
 }
 

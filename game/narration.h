@@ -13,7 +13,7 @@
 const char* SideName(Side side);
 // A point of the board, and the zone it is in, if any: "150, 120", "460, 560, in the Red base".
 std::string DescribePlace(std::int32_t x, std::int32_t y);
-// What a move did, in the order it happened; empty for a refused click without a ship.
+// What a move did, in the order it happened.
 std::string DescribeOutcome(const MoveOutcome& outcome);
 // Whose turn it is and their selected ship (nullptr: none).
 std::string DescribeTurn(Side side, const RosterRow* selected);

@@ -85,13 +85,8 @@ std::vector<TargetPoint> PointsThatMatter(const CBattleGame& game, const RosterR
 }
 
 std::string TargetPointName(const TargetPoint& point) {
-    switch (point.kind) {
-        case TargetPoint::Kind::Enemy:
-            return point.enemy ? point.enemy->name : "";
-        case TargetPoint::Kind::Repair:
-            return point.x < kBoardWidth / 2 ? "the Blue repair station" : "the Red repair station";
-        case TargetPoint::Kind::Base:
-            return point.y < kBoardHeight / 2 ? "the Blue base" : "the Red base";
-    }
+    if (point.kind == TargetPoint::Kind::Enemy) return point.enemy ? point.enemy->name : "";
+    for (const NamedZone& zone : kNamedZones)
+        if (zone.rect->StrictlyContains(point.x, point.y)) return std::string("the ") + zone.name;
     return {};
 }

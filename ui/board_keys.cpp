@@ -211,17 +211,7 @@ std::vector<CKeyboardArea::Part> CBattleDlg::BoardParts() {
     std::vector<CKeyboardArea::Part> parts;
     parts.push_back({"Target", DescribeTarget(m_game, MoverRow(), m_targetX, m_targetY),
                      TargetRect()});
-    struct Zone {
-        const char* name;
-        const GameRect* rect;
-    };
-    static constexpr Zone kZones[] = {
-        {"Blue base", &kBlueBase},
-        {"Red base", &kRedBase},
-        {"Blue repair station", &kBlueRepair},
-        {"Red repair station", &kRedRepair},
-    };
-    for (const Zone& zone : kZones)
+    for (const NamedZone& zone : kNamedZones)
         parts.push_back({zone.name, "", CRect{zone.rect->left, zone.rect->top, zone.rect->right,
                                               zone.rect->bottom}});
     for (const ShipSprite& sprite : kShipSprites) {
