@@ -20,7 +20,7 @@ set(ORVANE_LAYER_app app ui game platform res)
 # headers. The rest of its headers are its own business (platform's, for one, hold Qt classes),
 # so a row that names the layer gets these alone, in the include root and in the check.
 set(ORVANE_PUBLIC_platform types.h cstring.h messages.h message_map.h wnd.h dialog.h controls.h
-    gdi.h menu.h winapp.h)
+    gdi.h menu.h winapp.h keyboard_area.h)
 foreach(layer ${ORVANE_LAYERS})
     set(row "")
     foreach(entry ${ORVANE_LAYER_${layer}})

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/board.h"
+#include "game/outcome.h"
 #include "game/roster.h"
 #include "game/ship.h"
 #include "game/window_ops.h"
@@ -20,8 +21,14 @@ public:
     // Every ship to its roster row, Blue to move. The two combat counters keep their values.
     void InitFleets();
 
-    // One left click on the board at (cx, cy): a move attempt by the side to move.
-    void OnLButtonDown(std::uint32_t flags, std::int32_t cx, std::int32_t cy);
+    // One left click on the board at (cx, cy): a move attempt by the side to move. The answer is
+    // what the move did; the window has been told everything through its operations already.
+    MoveOutcome OnLButtonDown(std::uint32_t flags, std::int32_t cx, std::int32_t cy);
+    // What a click at (cx, cy) would do for the side to move's selected ship (row), now.
+    MovePreview Preview(const RosterRow* row, std::int32_t cx, std::int32_t cy) const;
+    // The first enemy of `side` in list order that is afloat and in reach of (x, y); nullptr for
+    // none.
+    const RosterRow* EngagedAt(std::int32_t x, std::int32_t y, Side side) const;
 
     // The fight at the destination, if an enemy is in reach. True when a combat took place.
     bool ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip mover, AttackMode mode);
@@ -53,9 +60,19 @@ private:
         return side == Side::Blue ? static_cast<std::size_t>(index)
                                   : static_cast<std::size_t>(kBlueShipCount + index);
     }
-    // Asks the winner's question and starts a new game or ends the program.
-    void AnnounceWinner(Side winner);
+    // Asks the winner's question and starts a new game or ends the program; true for a new game.
+    bool AnnounceWinner(Side winner);
+    // Why the rules would not move this ship (nullptr: none selected) to (cx, cy).
+    Refusal RefusalFor(const RosterRow* row, std::int32_t cx, std::int32_t cy) const;
 
     CWindowOps& m_window;
+    // What the last ResolveCombat did beyond its counters: whom it fought, and whether the
+    // defender was boarded; read by the move that called it.
+    const RosterRow* m_engaged = nullptr;
+    bool m_boarded = false;
+    // Set while a move asks "Play again?": whom it named, and the answer.
+    bool m_won = false;
+    Side m_winner = Side::Blue;
+    bool m_playAgain = false;
     std::array<CShip, kShipCount> m_ships{};  // same order as Roster()
 };

@@ -32,6 +32,18 @@ inline constexpr GameRect kRedBase{430, 530, 490, 590};
 inline constexpr GameRect kBlueRepair{1, 180, 64, 240};
 inline constexpr GameRect kRedRepair{730, 380, 794, 440};
 
+// The four zones as the players call them, in drawing order.
+struct NamedZone {
+    const GameRect* rect;
+    const char* name;
+};
+inline constexpr NamedZone kNamedZones[] = {
+    {&kBlueBase, "Blue base"},
+    {&kRedBase, "Red base"},
+    {&kBlueRepair, "Blue repair station"},
+    {&kRedRepair, "Red repair station"},
+};
+
 inline constexpr bool IsDestroyed(std::int32_t damage) {
     return damage >= kDestroyedDamage;
 }

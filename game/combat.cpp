@@ -41,20 +41,21 @@ std::int32_t CBattleGame::DamageFromScore(std::int32_t score) {
                                      static_cast<double>(kThreeHundredth) * 100.0);
 }
 
+const RosterRow* CBattleGame::EngagedAt(std::int32_t x, std::int32_t y, Side side) const {
+    if (!IsValidSide(side)) return nullptr;
+    for (const RosterRow& row : SideRoster(Enemy(side))) {
+        const CShip& enemy = Ship(row);
+        if (!IsDestroyed(enemy.damage) && InReach(enemy, x, y)) return &row;
+    }
+    return nullptr;
+}
+
 bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip mover,
                                 AttackMode mode) {
     if (IsDestroyed(mover.damage)) return false;
 
-    const RosterRow* engaged = nullptr;
-    if (IsValidSide(side)) {
-        for (const RosterRow& row : SideRoster(Enemy(side))) {
-            const CShip& enemy = Ship(row);
-            if (!IsDestroyed(enemy.damage) && InReach(enemy, x, y)) {
-                engaged = &row;
-                break;
-            }
-        }
-    }
+    const RosterRow* engaged = EngagedAt(x, y, side);
+    m_engaged = engaged;
     if (!engaged) {
         m_window.WritePanelMembers();
         return false;
@@ -82,6 +83,7 @@ bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip
         const std::int64_t troopDefence = std::int64_t{defender.troops} + defender.troopExperience +
                                           defender.morale - defender.damage;
         if (troopAttack > troopDefence) {
+            m_boarded = true;
             defender.damage = kDestroyedDamage;
             // The survivors: no damage enters this count, and it can be zero or negative.
             m_boardingTroops = static_cast<std::int32_t>(

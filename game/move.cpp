@@ -39,36 +39,72 @@ bool CBattleGame::InRepairZone(std::int32_t x, std::int32_t y, Side side) {
     return false;
 }
 
-void CBattleGame::AnnounceWinner(Side winner) {
-    if (m_window.AskYesNo(WinText(winner), kPlayAgainCaption)) {
+bool CBattleGame::AnnounceWinner(Side winner) {
+    m_won = true;
+    m_winner = winner;
+    m_playAgain = m_window.AskYesNo(WinText(winner), kPlayAgainCaption);
+    if (m_playAgain) {
         m_window.NewGame();
     } else {
         m_window.EndProgram();
     }
+    return m_playAgain;
 }
 
 void CBattleGame::CheckVictory(CShip ship, Side side) {
     // A ship wins by reaching the enemy base.
     const Side winner = side == Side::Red ? Side::Red : Side::Blue;
-    const GameRect& enemyBase = winner == Side::Red ? kBlueBase : kRedBase;
-    if (enemyBase.StrictlyContains(ship.x, ship.y)) AnnounceWinner(winner);
+    if (WinningZone(winner).StrictlyContains(ship.x, ship.y)) AnnounceWinner(winner);
 }
 
-void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::int32_t cy) {
-    if (cx > kRightLimit) return;
+Refusal CBattleGame::RefusalFor(const RosterRow* row, std::int32_t cx, std::int32_t cy) const {
+    if (cx > kRightLimit) return Refusal::PastRightLimit;
+    if (!row) return Refusal::None;
+    const CShip& ship = Ship(*row);
+    if (cx > RightLimit(*row)) return Refusal::PastRightLimit;
+    if (IsDestroyed(ship.damage)) return Refusal::Destroyed;
+    if (!InMovementSquare(ship, cx, cy)) return Refusal::OutsideSquare;
+    return Refusal::None;
+}
+
+MovePreview CBattleGame::Preview(const RosterRow* row, std::int32_t cx, std::int32_t cy) const {
+    MovePreview preview;
+    preview.refusal = RefusalFor(row, cx, cy);
+    if (preview.refusal != Refusal::None || !row) return preview;
+    preview.engages = EngagedAt(cx, cy, row->side);
+    preview.wins = !preview.engages && WinningZone(row->side).StrictlyContains(cx, cy);
+    preview.repairs = InRepairZone(cx, cy, row->side);
+    return preview;
+}
+
+MoveOutcome CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx,
+                                       std::int32_t cy) {
+    MoveOutcome outcome;
+    outcome.side = SideToMove();
+    outcome.x = cx;
+    outcome.y = cy;
+    if (cx > kRightLimit) {
+        outcome.refusal = Refusal::PastRightLimit;
+        return outcome;
+    }
 
     const Side side = SideToMove();
     const Side enemy = Enemy(side);
     const RosterRow* row = FindRow(side, m_window.GetListSelection(side));
     const bool moved = row != nullptr;
+    outcome.mover = row;
+    outcome.kind = moved ? MoveOutcome::Kind::Moved : MoveOutcome::Kind::NoShip;
     GameRect oldSquare;
     GameRect newSquare;
+    m_won = false;
 
     if (row) {
         CShip& ship = Ship(*row);
-        if (cx > RightLimit(*row)) return;
-        if (IsDestroyed(ship.damage)) return;
-        if (!InMovementSquare(ship, cx, cy)) return;
+        outcome.refusal = RefusalFor(row, cx, cy);
+        if (outcome.refusal != Refusal::None) {
+            outcome.kind = MoveOutcome::Kind::Refused;
+            return outcome;
+        }
 
         oldSquare = MovementSquare(ship);
         ship.x = cx;
@@ -81,9 +117,17 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
         // on its start, where no repair applies; the counters are cleared; the turn passes from
         // this side as after any move, so after a win at the base the loser opens the new game;
         // and the squares of the winning move are repainted.
+        m_engaged = nullptr;
+        m_boarded = false;
         if (ResolveCombat(ship.x, ship.y, side, ship, row->mode)) {
             ship.damage = ClampToInt32(std::int64_t{ship.damage} + m_attackerDamage);
             if (row->takesTroops) ship.troops = std::max(m_boardingTroops, 0);
+            outcome.defender = m_engaged;
+            outcome.boarded = m_boarded;
+            outcome.moverWon = m_engaged && IsDestroyed(Ship(*m_engaged).damage);
+            outcome.defenderDamage = m_engaged ? Ship(*m_engaged).damage : 0;
+            outcome.troops = ship.troops;
+            outcome.moverDamage = ship.damage;
             if (IsDestroyed(ship.damage)) {
                 m_window.ReplaceListEntry(side, row->index, row->kiaText);
                 m_window.SelectListEntry(side, NextSelection(*row));
@@ -96,6 +140,7 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
                 AnnounceWinner(enemy);
             }
         } else {
+            outcome.moverDamage = ship.damage;
             CheckVictory(ship, side);
         }
 
@@ -103,7 +148,13 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
         if (!IsDestroyed(ship.damage) && InRepairZone(ship.x, ship.y, side)) {
             if (ship.damage > 0) ship.damage -= kRepairAmount;
             if (ship.damage < 0) ship.damage = 0;
+            outcome.repaired = true;
+            outcome.moverDamage = ship.damage;
         }
+        outcome.won = m_won;
+        outcome.winner = m_winner;
+        outcome.playAgain = m_playAgain;
+        m_won = false;
 
         m_attackerDamage = 0;
         // Every boarder clears the boarding result, so the next boarder starts from 0.
@@ -120,4 +171,5 @@ void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::i
         m_window.InvalidateBoardRect(oldSquare);
     }
     m_window.PassClickOn();
+    return outcome;
 }

@@ -13,6 +13,11 @@
 
 namespace {
 
+// What the dialog layer has said of a control, for the reader that asks (CWnd).
+QString ReaderDescription(const QWidget* widget) {
+    return widget->property(kReaderDescription).toString();
+}
+
 // A text that readers may read but not change: all of it, and no selection.
 class ReadOnlyText : public QAccessibleTextInterface {
 public:
@@ -135,6 +140,7 @@ public:
         if (t == QAccessible::Value) return List()->currentText();
         if (t == QAccessible::Name && List()->accessibleName().isEmpty())
             return List()->currentText();
+        if (t == QAccessible::Description) return ReaderDescription(List());
         return QAccessibleWidget::text(t);
     }
 
@@ -247,6 +253,7 @@ public:
     using ReadOnlyText::text;
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return Edit()->text();
+        if (t == QAccessible::Description) return ReaderDescription(Edit());
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -281,6 +288,12 @@ QAccessibleInterface* ControlFactory(const QString& /*className*/, QObject* obje
 }
 
 }  // namespace
+
+bool QuietDescriptions(const QWidget* widget) {
+    if (const auto* list = qobject_cast<const QComboBox*>(widget)) return !list->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           widget->property("keyboardArea").toBool();
+}
 
 void InstallControlAccessibility() {
     static const bool installed = [] {

@@ -14,3 +14,10 @@
 // than once; it must run before the first control is made, since Qt keeps the interface it
 // made first.
 void InstallControlAccessibility();
+
+class QWidget;
+
+// Where the layer's own accessible interfaces (lists, figures, keyboard areas) read a control's
+// description from, without telling readers of each change: CWnd::SetAccessibleDescription.
+inline constexpr const char* kReaderDescription = "readerDescription";
+bool QuietDescriptions(const QWidget* widget);

@@ -2,7 +2,7 @@
 // class's table as the next place to look.
 //
 // Implemented: CCmdTarget (the owner of a map, and the lookup along the chain of bases), entries
-// for paint, left click, system command, drag-icon query, a notification of a control id, and a
+// for paint, left click, a keyboard area's keys and focus, system command, drag-icon query, a notification of a control id, and a
 // command id; handlers of the signatures the game uses.
 // Not implemented: ranges of ids, update handlers, registered messages, anything else.
 //
@@ -78,6 +78,10 @@ LRESULT CallSysCommand(CCmdTarget& t, WPARAM w, LPARAM l) {
     return 0;
 }
 template <auto F>
+LRESULT CallKey(CCmdTarget& t, WPARAM w, LPARAM l) {
+    return (static_cast<ClassOf<F>&>(t).*F)(static_cast<UINT>(w), static_cast<UINT>(l)) ? 1 : 0;
+}
+template <auto F>
 LRESULT CallIconQuery(CCmdTarget& t, WPARAM, LPARAM) {
     return reinterpret_cast<LRESULT>((static_cast<ClassOf<F>&>(t).*F)());
 }
@@ -93,6 +97,20 @@ constexpr MessageEntry MapPaint() {
 template <auto F>
 constexpr MessageEntry MapLButtonDown() {
     return {WM_LBUTTONDOWN, 0, 0, &message_map_detail::CallClick<F>};
+}
+// BOOL OnKeyDown(UINT key, UINT flags): a keyboard area's key; TRUE when taken.
+template <auto F>
+constexpr MessageEntry MapKeyDown() {
+    return {WM_KEYDOWN, 0, 0, &message_map_detail::CallKey<F>};
+}
+// void OnSetFocus() and void OnKillFocus(): a keyboard area gains or loses the focus.
+template <auto F>
+constexpr MessageEntry MapSetFocus() {
+    return {WM_SETFOCUS, 0, 0, &message_map_detail::CallPlain<F>};
+}
+template <auto F>
+constexpr MessageEntry MapKillFocus() {
+    return {WM_KILLFOCUS, 0, 0, &message_map_detail::CallPlain<F>};
 }
 // void OnSysCommand(UINT id, LPARAM param)
 template <auto F>

@@ -20,6 +20,24 @@ inline constexpr UINT WM_INITDIALOG = 0x0020;
 inline constexpr UINT WM_COMMAND = 0x0021;
 inline constexpr UINT WM_SYSCOMMAND = 0x0022;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0030;
+// A key pressed in a keyboard area, sent to its dialog: the key in wParam, the modifier flags
+// (MK_SHIFT, MK_CONTROL) in lParam; the handler answers nonzero when it took the key. And the
+// area gaining and losing the keyboard focus.
+inline constexpr UINT WM_KEYDOWN = 0x0040;
+inline constexpr UINT WM_SETFOCUS = 0x0041;
+inline constexpr UINT WM_KILLFOCUS = 0x0042;
+
+// Key codes of WM_KEYDOWN; a letter is its capital's character code.
+inline constexpr UINT VK_RETURN = 0x0D;
+inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
 
 // Combo-box messages; a text travels in lParam as a const char*.
 inline constexpr UINT CB_ADDSTRING = 0x0100;
@@ -65,8 +83,10 @@ inline constexpr UINT MF_SEPARATOR = 0x1;
 inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
 
-// Key-state flags of a click.
+// Key-state flags of a click or a key.
 inline constexpr UINT MK_LBUTTON = 0x1;
+inline constexpr UINT MK_SHIFT = 0x4;
+inline constexpr UINT MK_CONTROL = 0x8;
 
 constexpr WPARAM MAKEWPARAM(UINT low, UINT high) {
     return static_cast<WPARAM>((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));

@@ -1,10 +1,12 @@
 // CWnd: message dispatch, default processing and the window calls, on a Qt widget.
 #include "platform/wnd.h"
 
+#include <QAccessible>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
 
+#include "platform/control_accessible.h"
 #include "platform/dialog_controls.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
@@ -102,6 +104,21 @@ BOOL CWnd::UpdateData(BOOL) {
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_widget) return FALSE;
     const bool wasDisabled = m_widget->testAttribute(Qt::WA_ForceDisabled);
+    // A control that loses the focus by being disabled hands it on to the next control in the
+    // tab order, as Qt would, but never to a keyboard area: that takes the focus from the
+    // player's own Tab only.
+    if (!enable && m_widget->window()->focusWidget() == m_widget) {
+        for (QWidget* next = m_widget->nextInFocusChain(); next && next != m_widget;
+             next = next->nextInFocusChain()) {
+            if (next->window() != m_widget->window() || next->property("keyboardArea").toBool())
+                continue;
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+                next->isVisibleTo(m_widget->window())) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     m_widget->setEnabled(enable != FALSE);
     return wasDisabled ? TRUE : FALSE;
 }
@@ -118,6 +135,10 @@ bool CWnd::HasFocus() const {
     // Its window's focus widget, not hasFocus(): after a box or a menu Qt activates the window
     // again only when the desktop says so, and until then no widget of it reports the focus.
     return m_widget && m_widget->window()->focusWidget() == m_widget;
+}
+
+bool CWnd::IsWindowActive() const {
+    return m_widget && m_widget->isActiveWindow();
 }
 
 BOOL CWnd::ShowWindow(int command) {
@@ -160,8 +181,32 @@ void CWnd::SetAccessibleName(const char* name) {
 }
 
 void CWnd::SetAccessibleDescription(const char* description) {
+    if (!m_widget) return;
     const QString s = QString::fromUtf8(description ? description : "");
-    if (m_widget && m_widget->accessibleDescription() != s) m_widget->setAccessibleDescription(s);
+    // The layer's own lists, figures and keyboard areas read their description where this puts
+    // it, when a reader asks: readers ask as the focus comes, and a change would be news of no
+    // use (Orca does not read it) that it still works through before the news that follows a
+    // move. Other controls keep Qt's own.
+    if (QuietDescriptions(m_widget)) {
+        m_widget->setProperty(kReaderDescription, s);
+    } else if (m_widget->accessibleDescription() != s) {
+        m_widget->setAccessibleDescription(s);
+    }
+}
+
+CString CWnd::GetAccessibleDescription() const {
+    if (!m_widget) return {};
+    const QString s = QuietDescriptions(m_widget)
+                          ? m_widget->property(kReaderDescription).toString()
+                          : m_widget->accessibleDescription();
+    return CString(s.toStdString());
+}
+
+void CWnd::AnnounceFocus() {
+    // While its window is being activated again the focus event comes by itself.
+    if (!HasFocus() || !m_widget->isActiveWindow()) return;
+    QAccessibleEvent focus(m_widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 CString CWnd::GetWindowText() const {

@@ -73,6 +73,8 @@ public:
     // soon as its top-level window is active again (after a box or a menu).
     void SetFocus();
     bool HasFocus() const;
+    // Whether this window's top-level window is the active one.
+    bool IsWindowActive() const;
     // Returns nonzero when the window was visible before.
     BOOL ShowWindow(int command);
     // A null rectangle means the whole client area.
@@ -87,6 +89,10 @@ public:
     // only real changes.
     void SetAccessibleName(const char* name);
     void SetAccessibleDescription(const char* description);
+    CString GetAccessibleDescription() const;
+    // Readers present this window anew, as when the focus comes to it: name, content and
+    // description. Does nothing unless it has the keyboard focus of the active window.
+    void AnnounceFocus();
 
     // A modal message box owned by this window's top-level window; returns IDOK, IDYES or IDNO.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);

@@ -54,6 +54,9 @@ const MessageMap* CBattleDlg::GetThisMessageMap() {
         MapCommand<&CBattleDlg::OnAppAbout>(ID_APP_ABOUT),
         MapCommand<&CDialog::OnOK>(ID_FILE_EXIT),
         MapCommand<&CBattleDlg::OnFileNew>(ID_FILE_NEW),
+        MapKeyDown<&CBattleDlg::OnKeyDown>(),
+        MapSetFocus<&CBattleDlg::OnSetFocus>(),
+        MapKillFocus<&CBattleDlg::OnKillFocus>(),
     };
     static constexpr MessageMap kMap{&CDialog::GetThisMessageMap, kEntries};
     return &kMap;
@@ -79,9 +82,10 @@ void CBattleDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CBattleDlg::OnInitDialog() {
-    SetAccessibleName(kBoardName);
     CDialog::OnInitDialog();
     AddAboutToSystemMenu();
+    MakeBoardArea();
+    m_board.SetAccessibleName(kBoardName);
     StartGame();
     return TRUE;  // the focus goes to the first control that takes it: the Blue list
 }
@@ -131,6 +135,12 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
             m_panelTroops = ship->troops;
             m_panelTroopExperience = ship->troopExperience;
         }
+        // The panel shows no name; readers are told whose figures they read (at the start they
+        // are Ranger's while the list to move shows Hammer).
+        const CString whose = CString(row->name) + "'s";
+        for (const int id :
+             {IDC_DAMAGE, IDC_EXPERIENCE, IDC_MORALE, IDC_TROOPS, IDC_TROOP_EXPERIENCE})
+            if (CWnd* control = GetDlgItem(id)) control->SetAccessibleDescription(whose);
     }
     UpdateData(FALSE);
     RepaintBoardChanges();
@@ -158,7 +168,9 @@ void CBattleDlg::DescribeBoard() {
     const CString text = CString(kSideNames[static_cast<int>(mover)]) + " (" + FleetName(mover) +
                          ") to move; " +
                          (selected ? "selected ship: " + ship : CString("no ship selected"));
-    SetAccessibleDescription(text);
+    m_board.SetAccessibleDescription(text);
+    ResetTarget();
+    m_board.PartsChanged();
 }
 
 void CBattleDlg::OnSelchangeBlueList() {
@@ -170,7 +182,9 @@ void CBattleDlg::OnSelchangeRedList() {
 }
 
 void CBattleDlg::OnLButtonDown(UINT flags, CPoint point) {
-    m_game.OnLButtonDown(flags, point.x, point.y);
+    CWnd* focus = FocusedControl();
+    const MoveOutcome outcome = m_game.OnLButtonDown(flags, point.x, point.y);
+    SayOutcome(outcome, focus);
 }
 
 void CBattleDlg::OnSysCommand(UINT id, LPARAM) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/battle_game.h"
 #include "game/board.h"
@@ -13,6 +15,7 @@
 #include "platform/cstring.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/keyboard_area.h"
 #include "platform/types.h"
 
 class CBattleDlg : public CDialog, private CWindowOps {
@@ -74,11 +77,22 @@ public:
     void OnSelchangeRedList();
     void OnAppAbout();
     void OnFileNew();
+    // The board by keyboard (board_keys.cpp): its keys, and its gaining and losing the focus.
+    BOOL OnKeyDown(UINT key, UINT flags);
+    void OnSetFocus();
+    void OnKillFocus();
 
     BOOL OnInitDialog() override;
 
+    // Where the board's keyboard target is, in board pixels.
+    CPoint Target() const noexcept { return {m_targetX, m_targetY}; }
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    // What readers hear of a move, told where the keyboard is; `focusBefore` had the focus when
+    // the move began (board_keys.cpp).
+    void SayOutcome(const MoveOutcome& outcome, CWnd* focusBefore);
+    CWnd* FocusedControl();
 
     // The sprite surfaces, one per board item, built at the end of every initialisation.
     void BuildSpriteSet();
@@ -111,6 +125,10 @@ protected:
     int m_panelTroopExperience = 0;
     HICON m_hIcon;
 
+    // The board as a control of its own for the keyboard and for screen readers; clicks go past
+    // it to the dialog.
+    CKeyboardArea m_board;
+
 private:
     // The About entry at the end of the system menu: once per window, not once per game.
     void AddAboutToSystemMenu();
@@ -127,6 +145,25 @@ private:
     // move; each list's, the type of the ship it shows and, for the side to move, the turn.
     void DescribeBoard();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
+
+    // --- the board by keyboard, and what readers hear (board_keys.cpp) ---
+    void MakeBoardArea();
+    // The selected ship of the side to move; nullptr for none.
+    const RosterRow* MoverRow();
+    // The target back on the selected ship.
+    void ResetTarget();
+    void PlaceTarget(std::int32_t x, std::int32_t y);
+    CRect TargetRect() const;
+    // Readers hear where the target is and what a move there would do.
+    void SayTarget();
+    // Readers hear `text` where the keyboard is: the board's news, or, on a list or a figure
+    // (after a click), in the description they read with it.
+    void Say(const std::string& text, CWnd* focusBefore, const std::string& listText);
+    std::vector<CKeyboardArea::Part> BoardParts();
+    std::string m_lastNews;  // what readers last heard of a move, for the key that repeats it
+    std::int32_t m_targetX = 0;
+    std::int32_t m_targetY = 0;
+    std::size_t m_nextPoint = 0;  // the next of the points that matter to jump to
 
     // --- CWindowOps, on the real controls ---
     std::int32_t GetListSelection(Side side) override;

@@ -18,6 +18,8 @@ constexpr COLORREF kFieldColour = RGB(0, 0, 0);
 constexpr COLORREF kTextColour = RGB(255, 0, 0);
 constexpr COLORREF kFrameColour = RGB(255, 120, 0);
 constexpr COLORREF kSelectionColour = RGB(255, 255, 0);
+// The keyboard's target: a colour of its own, neither the selection's nor the frames'.
+constexpr COLORREF kTargetColour = RGB(0, 255, 255);
 
 // A ship may have wandered anywhere in the int range; its picture and name stay where the sum
 // says as far as an int can hold it, and never wrap round to the other side of the board.
@@ -99,6 +101,16 @@ void CBattleDlg::OnPaint() {
         dc.TextOut(Shifted(ship->x, sprite.name.dx), Shifted(ship->y, sprite.name.dy),
                    texts.names[i]);
         dc.SetTextColor(kTextColour);
+    }
+
+    // Only the keyboard player sees where the keys point, on top of everything.
+    if (m_board.HasFocus()) {
+        CBrush targetBrush;
+        targetBrush.CreateSolidBrush(kTargetColour);
+        dc.FrameRect(TargetRect(), &targetBrush);
+        const CRect centre{m_targetX - 1, m_targetY - 1, m_targetX + 2, m_targetY + 2};
+        dc.FrameRect(centre, &targetBrush);
+        targetBrush.DeleteObject();
     }
 
     if (IsIconic()) {

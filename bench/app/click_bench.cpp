@@ -14,6 +14,8 @@
 
 #include "fight.h"
 #include "game/battle_game.h"
+#include "game/outcome.h"
+#include "platform/messages.h"
 #include "interleaved_main.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
@@ -59,7 +61,25 @@ public:
         QCoreApplication::processEvents();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
-    CBattleDlg dlg;
+    // What a reader hears of the same fight, told where the keyboard is: on the list that the
+    // turn passes to (a click's case) or on the board (a key's). The rules run untimed.
+    double Announce(bool onBoard) {
+        if (onBoard) dlg.BoardFocus();
+        CWnd* focus = dlg.Focused();
+        const MoveOutcome outcome = dlg.Game().OnLButtonDown(MK_LBUTTON, kFightX, kFightY);
+        const auto start = Clock::now();
+        dlg.Say(outcome, focus);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    // The dialog with its announcement of a move within reach.
+    class Dialog : public CBattleDlg {
+    public:
+        void Say(const MoveOutcome& outcome, CWnd* focus) { SayOutcome(outcome, focus); }
+        CWnd* Focused() { return FocusedControl(); }
+        void BoardFocus() { m_board.SetFocus(); }
+    };
+    Dialog dlg;
 };
 
 void BM_ClickWithCombatToItsRepaint(benchmark::State& state) {
@@ -89,12 +109,44 @@ void BM_ClickWithCombatToItsRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickWithCombatToItsRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The work of telling readers what the click did (the words, and where they go), against the
+// whole click, the two taking turns; with the keyboard on the Blue list (0) or on the board (1).
+void BM_AnnouncementAgainstTheClick(benchmark::State& state) {
+    Window w;
+    const bool onBoard = state.range(0) != 0;
+    std::vector<double> click;
+    std::vector<double> announce;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        const double c = w.Click();
+        state.PauseTiming();
+        w.Reset();
+        w.dlg.GetControlWidget(IDC_BLUE_LIST)->setFocus();
+        state.ResumeTiming();
+        const double a = w.Announce(onBoard);
+        if (!FightWentAsPlanned(w.dlg.Game())) {
+            state.SkipWithError("the move did not fight");
+            return;
+        }
+        click.push_back(c);
+        announce.push_back(a);
+        state.SetIterationTime(a);
+    }
+    state.counters["click_us"] = Median(click) * 1e6;
+    state.counters["announce_us"] = Median(announce) * 1e6;
+    state.counters["share"] = Median(announce) / Median(click);
+}
+BENCHMARK(BM_AnnouncementAgainstTheClick)->Arg(0)->Arg(1)->Iterations(2000)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     Apply3dControlsLook();
-    // One case, whose two figures already alternate; the repetitions show their spread.
+    // Each case's two figures already alternate; the repetitions show their spread.
     return RunInterleaved(argc, argv, 5);
 }

@@ -45,9 +45,8 @@ class Accessibility : public CBattleDlgTest {
 protected:
     QAccessibleInterface* Control(int id) { return Accessible(dlg.GetControlWidget(id)); }
     QString Read(int id, QAccessible::Text text) { return Control(id)->text(text); }
-    QString BoardDescription() {
-        return Accessible(dlg.GetClientWidget())->text(QAccessible::Description);
-    }
+    QAccessibleInterface* Board() { return Accessible(dlg.m_board.GetQWidget()); }
+    QString BoardDescription() { return Board()->text(QAccessible::Description); }
 };
 
 TEST_F(Accessibility, ListsAndTypeAreCalledByWhatTheyShowFiguresByTheirLabels) {
@@ -128,7 +127,7 @@ TEST_F(Accessibility, FigureIsReadWithoutTheSelectionItTakesOnFocus) {
 }
 
 TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
-    EXPECT_EQ(Accessible(dlg.GetClientWidget())->text(QAccessible::Name), "Board");
+    EXPECT_EQ(Board()->text(QAccessible::Name), "Board");
 
     struct Step {
         const char* what;
@@ -153,13 +152,16 @@ TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
              ranger.y = hammer.y;
              ClickBoard(hammer.x + 10, hammer.y);
          },
-         // After the kill Blue's list moved on to the next entry, Longsword.
-         "Red (Europe) to move; selected ship: Ranger", "Fighter", "Fighter; Red to move"},
+         // After the kill Blue's list moved on to the next entry, Longsword. The focus went
+         // with the turn to Red's list, which tells what the move did before the turn.
+         "Red (Europe) to move; selected ship: Ranger", "Fighter",
+         "Hammer to 60, 20. Fights Ranger: Hammer destroyed; Ranger damage 38. Fighter; Red to "
+         "move"},
         {"Red chooses a ship", [&] { Choose(Side::Red, 2); },
          "Red (Europe) to move; selected ship: Falcon", "Fighter", "Light fighter; Red to move"},
         {"Red moves", [&] { PassTurn(Side::Red); },
-         "Blue (United America) to move; selected ship: Longsword", "Fighter; Blue to move",
-         "Light fighter"},
+         "Blue (United America) to move; selected ship: Longsword",
+         "Falcon to 755, 570. Fighter; Blue to move", "Light fighter"},
         {"Blue chooses its destroyed ship", [&] { Choose(Side::Blue, 0); },
          "Blue (United America) to move; selected ship: Hammer (KIA)", "Bomber; Blue to move",
          "Light fighter"},

@@ -1,6 +1,6 @@
 """The window's general ways: the keys and boxes that end the program, and the About box."""
 
-from desktop import wait_for
+from harness import wait_for
 
 ABOUT_TEXTS = ["Orvane Version 1.1", "Copyright (C) 2026 the Orvane developers"]
 

@@ -33,6 +33,7 @@ public:
     using CBattleDlg::kShipSprites;
     using CBattleDlg::kStaticItems;
     using CBattleDlg::m_blueList;
+    using CBattleDlg::m_board;
     using CBattleDlg::m_hIcon;
     using CBattleDlg::m_redList;
     using CBattleDlg::ShipSurface;

@@ -1,6 +1,7 @@
 """What a player hears from Orca: the ship each list shows, its type and the turn, on focus and
-after every choice; each figure of the panel once; the turn passing; a destroyed ship's entry;
-the panel in flat review. And what a screen reader finds of each list and figure over AT-SPI."""
+after every choice; each figure of the panel once, with whose it is; the turn passing, with the
+move that passed it; a destroyed ship's entry; the board and the panel in flat review. And what
+a screen reader finds of each list and figure over AT-SPI."""
 
 from game import has_state, relation_targets, text_of
 from reader import reader_test
@@ -43,23 +44,31 @@ def test_troop_carrier_figures_are_read_once_whole_with_their_labels(reader, gam
     # UESC Montana, a shuttle: its five figures in tab order, and back to the list.
     figures = [("Damage", "0"), ("Experience", "80"), ("Morale", "80"), ("Troops", "150"),
                ("Troop experience", "90")]
+    # Each says whose it is: the panel shows no name.
     for label, value in figures:
-        said = reader.hear(f"{value}.", lambda: game.press("Tab"))
-        assert said == [f"{label}: read only text.", f"{value}."], (label, said)
+        said = reader.hear("UESC Montana's.", lambda: game.press("Tab"))
+        assert said == [f"{label}: read only text.", f"{value}.", "UESC Montana's."], (label, said)
         assert text_of(game.labelled("text", label)) == value
+    # The board comes after the panel (Red's list is disabled), then the list again.
+    board = "Blue (United America) to move; selected ship: UESC Montana."
+    said = reader.hear(board, lambda: game.press("Tab"))
+    assert said == ["Board canvas.", board], said
     said = reader.hear("Shuttle; Blue to move.", lambda: game.press("Tab"))
     assert said == read_list("United America", "UESC Montana", "Shuttle; Blue to move"), said
 
 
 # Moves that bring Blue's Hammer and Red's Ranger together, Ranger attacking last: Ranger's
 # light attack (85 + 85 + 90) beats Hammer's defence (60 + 70 + 80), and Hammer is destroyed.
-MOVES = [((150, 120), "Europe", "Ranger", "Fighter; Red to move"),
-         ((515, 440), "United America", "Hammer", "Bomber; Blue to move"),
-         ((250, 220), "Europe", "Ranger", "Fighter; Red to move"),
-         ((395, 320), "United America", "Hammer", "Bomber; Blue to move"),
-         ((340, 300), "Europe", "Ranger", "Fighter; Red to move"),
+# The list the turn passes to tells the move first, then its ship's type and the turn.
+MOVES = [((150, 120), "Europe", "Ranger", "Hammer to 150, 120. Fighter; Red to move"),
+         ((515, 440), "United America", "Hammer", "Ranger to 515, 440. Bomber; Blue to move"),
+         ((250, 220), "Europe", "Ranger", "Hammer to 250, 220. Fighter; Red to move"),
+         ((395, 320), "United America", "Hammer", "Ranger to 395, 320. Bomber; Blue to move"),
+         ((340, 300), "Europe", "Ranger", "Hammer to 340, 300. Fighter; Red to move"),
          # Blue's list moved on from the lost ship.
-         ((345, 300), "United America", "Longsword", "Fighter; Blue to move")]
+         ((345, 300), "United America", "Longsword",
+          "Ranger to 345, 300. Fights Hammer: Hammer destroyed; Ranger damage 70. "
+          "Fighter; Blue to move")]
 
 
 @reader_test
@@ -83,8 +92,10 @@ def test_a_destroyed_ships_entry_is_read_when_chosen(reader, game):
 
 @reader_test
 def test_flat_review_reads_the_ships_and_the_type_as_shown(reader, game):
-    # Orca's flat review, line by line from the focused list down (keypad 8, then 9).
-    lines = ["Hammer", "Europe:", "Ranger", "Type: Fighter", "Damage: 0", "Experience: 85",
+    # Orca's flat review, line by line from the focused list down (keypad 8, then 9): the ships
+    # on the board at the start, by their names, and the panel beside them on the same lines.
+    lines = ["Nightstalker Hammer", "Wolfpack Europe:", "Ranger", "UESC Montana", "UESS Defender",
+             "Type: Fighter", "Longsword", "Tigershark Damage: 0", "UESS Katana Experience: 85",
              "Morale: 90"]
     for key, line in zip(["KP_Up"] + ["KP_Page_Up"] * (len(lines) - 1), lines):
         said = reader.hear(line, lambda: game.press(key))
@@ -97,7 +108,8 @@ def labels_of(accessible):
 
 def test_lists_and_figures_on_the_accessibility_bus(game):
     """Each list is called by the ship it shows, which is its text and its selected child too;
-    the type text by its own words; each figure by its label, its figure its text."""
+    the type text by its own words; each figure by its label, its figure its text, and it says
+    whose figure it is."""
     def surface():
         out = {}
         for role, label in [("combo box", "United America"), ("combo box", "Europe"),
@@ -118,11 +130,11 @@ def test_lists_and_figures_on_the_accessibility_bus(game):
         "United America": ("Hammer", "Hammer", ["United America:"], "Bomber; Blue to move"),
         "Europe": ("Ranger", "Ranger", ["Europe:"], "Fighter"),
         "Type": ("Fighter", "Fighter", ["Type:"], ""),
-        "Damage": ("Damage", "0", ["Damage:"], ""),
-        "Experience": ("Experience", "85", ["Experience:"], ""),
-        "Morale": ("Morale", "90", ["Morale:"], ""),
-        "Troops": ("Troops", "0", ["Troops:"], ""),
-        "Troop experience": ("Troop experience", "0", ["Troop experience:"], ""),
+        "Damage": ("Damage", "0", ["Damage:"], "Ranger's"),
+        "Experience": ("Experience", "85", ["Experience:"], "Ranger's"),
+        "Morale": ("Morale", "90", ["Morale:"], "Ranger's"),
+        "Troops": ("Troops", "0", ["Troops:"], "Ranger's"),
+        "Troop experience": ("Troop experience", "0", ["Troop experience:"], "Ranger's"),
     }, at_start
 
     game.wait_focus("combo box", "Hammer")
@@ -134,9 +146,9 @@ def test_lists_and_figures_on_the_accessibility_bus(game):
                            "Shuttle; Blue to move"),
         "Europe": ("Ranger", "Ranger", ["Europe:"], "Fighter"),
         "Type": ("Shuttle", "Shuttle", ["Type:"], ""),
-        "Damage": ("Damage", "0", ["Damage:"], ""),
-        "Experience": ("Experience", "80", ["Experience:"], ""),
-        "Morale": ("Morale", "80", ["Morale:"], ""),
-        "Troops": ("Troops", "150", ["Troops:"], ""),
-        "Troop experience": ("Troop experience", "90", ["Troop experience:"], ""),
+        "Damage": ("Damage", "0", ["Damage:"], "UESC Montana's"),
+        "Experience": ("Experience", "80", ["Experience:"], "UESC Montana's"),
+        "Morale": ("Morale", "80", ["Morale:"], "UESC Montana's"),
+        "Troops": ("Troops", "150", ["Troops:"], "UESC Montana's"),
+        "Troop experience": ("Troop experience", "90", ["Troop experience:"], "UESC Montana's"),
     }, carrier

@@ -1,0 +1,283 @@
+// The keyboard area: its widget, its keys and focus as messages, and what readers find in it.
+#include "platform/keyboard_area.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <utility>
+
+#include "platform/control_accessible.h"
+#include "platform/dialog.h"
+
+namespace {
+
+// The keys a handler may ask for, as the layer's key codes; 0 for others.
+UINT KeyCode(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        default:
+            break;
+    }
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return static_cast<UINT>('A' + (event->key() - Qt::Key_A));
+    return 0;
+}
+
+class AreaWidget;
+
+// One thing inside the area as readers find it: a part, or a piece of news.
+class PartAccessible : public QAccessibleInterface {
+public:
+    PartAccessible(AreaWidget* area, CKeyboardArea::Part part, bool news);
+
+    bool isValid() const override { return !m_area.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return QString::fromUtf8(m_part.name.GetString());
+        if (t == QAccessible::Description) return QString::fromUtf8(m_part.description.GetString());
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    // News is read as a list's items are when the focus comes to them, by its words alone; the
+    // parts are pictures on the board.
+    QAccessible::Role role() const override {
+        return m_news ? QAccessible::ListItem : QAccessible::Graphic;
+    }
+    QAccessible::State state() const override;
+
+private:
+    QPointer<AreaWidget> m_area;
+    CKeyboardArea::Part m_part;
+    bool m_news;
+};
+
+class AreaWidget : public QWidget {
+public:
+    AreaWidget(CDialog& dialog, QWidget* client) : QWidget(client), m_dialog(dialog) {
+        setFocusPolicy(Qt::TabFocus);
+        // The layer hands the focus of a disabled control past it (CWnd::EnableWindow).
+        setProperty("keyboardArea", true);
+        // Clicks reach the client area beneath, exactly as before there was an area.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    ~AreaWidget() override { Forget(); }
+
+    void SetSource(std::function<std::vector<CKeyboardArea::Part>()> source) {
+        m_source = std::move(source);
+        m_stale = true;
+    }
+    void PartsChanged() { m_stale = true; }
+
+    void Announce(CKeyboardArea::Part news) {
+        // A focus that does not move is no news to Orca, which does not read an object again
+        // that it has just read: each piece of news is a new object. The one before stays a
+        // moment, in case a reader is still asking about it.
+        m_news.push_back(Register(std::move(news), true));
+        while (m_news.size() > 2) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_news.front()));
+            m_news.pop_front();
+        }
+        QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    // The parts in order, then the latest news.
+    int Count() const {
+        Refresh();
+        return static_cast<int>(m_parts.size() + (m_news.empty() ? 0 : 1));
+    }
+    QAccessibleInterface* At(int index) const {
+        Refresh();
+        if (index < 0) return nullptr;
+        if (static_cast<std::size_t>(index) < m_parts.size())
+            return m_parts[static_cast<std::size_t>(index)];
+        return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
+                                                                               : nullptr;
+    }
+    bool IsLatestNews(const QAccessibleInterface* part) const {
+        return !m_news.empty() && m_news.back() == part;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const UINT key = KeyCode(event);
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        // Alt belongs to the menus.
+        if (key != 0 && !(mods & Qt::AltModifier)) {
+            const LPARAM flags = ((mods & Qt::ShiftModifier) ? MK_SHIFT : 0) |
+                                 ((mods & Qt::ControlModifier) ? MK_CONTROL : 0);
+            if (m_dialog.SendMessage(WM_KEYDOWN, key, flags) != 0) {
+                event->accept();
+                return;
+            }
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        m_dialog.SendMessage(WM_SETFOCUS);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        m_dialog.SendMessage(WM_KILLFOCUS);
+    }
+
+private:
+    // Built when a reader looks, not at every change: most players have no reader.
+    void Refresh() const {
+        if (!m_stale) return;
+        m_stale = false;
+        for (QAccessibleInterface* part : m_parts)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
+        m_parts.clear();
+        if (!m_source) return;
+        for (CKeyboardArea::Part& part : m_source()) m_parts.push_back(Register(std::move(part), false));
+    }
+    QAccessibleInterface* Register(CKeyboardArea::Part part, bool news) const {
+        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), news);
+        QAccessible::registerAccessibleInterface(iface);
+        return iface;
+    }
+    void Forget() {
+        for (QAccessibleInterface* part : m_parts)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
+        for (QAccessibleInterface* part : m_news)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
+        m_parts.clear();
+        m_news.clear();
+    }
+
+    CDialog& m_dialog;
+    std::function<std::vector<CKeyboardArea::Part>()> m_source;
+    mutable bool m_stale = true;
+    mutable std::vector<QAccessibleInterface*> m_parts;
+    std::deque<QAccessibleInterface*> m_news;
+};
+
+class AreaAccessible : public QAccessibleWidget {
+public:
+    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
+    int childCount() const override { return Area()->Count(); }
+    QAccessibleInterface* child(int index) const override { return Area()->At(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < Area()->Count(); ++i)
+            if (Area()->At(i) == child) return i;
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) return widget()->property(kReaderDescription).toString();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    AreaWidget* Area() const { return static_cast<AreaWidget*>(widget()); }
+};
+
+PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part, bool news)
+    : m_area(area), m_part(std::move(part)), m_news(news) {}
+
+QAccessibleInterface* PartAccessible::parent() const {
+    return m_area ? QAccessible::queryAccessibleInterface(m_area.data()) : nullptr;
+}
+
+QRect PartAccessible::rect() const {
+    if (!m_area || !m_area->parentWidget()) return {};
+    const CRect& r = m_part.rect;
+    const QWidget* client = m_area->parentWidget();
+    return QRect(client->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+}
+
+QAccessible::State PartAccessible::state() const {
+    QAccessible::State s;
+    s.readOnly = true;
+    s.focusable = m_news;
+    s.focused = m_news && m_area && m_area->IsLatestNews(this);
+    s.invisible = !m_area || !m_area->isVisible();
+    return s;
+}
+
+QAccessibleInterface* AreaFactory(const QString&, QObject* object) {
+    if (auto* area = dynamic_cast<AreaWidget*>(object)) return new AreaAccessible(area);
+    return nullptr;
+}
+
+AreaWidget* WidgetOf(QWidget* widget) {
+    return dynamic_cast<AreaWidget*>(widget);
+}
+
+}  // namespace
+
+struct CKeyboardArea::Watch {
+    QMetaObject::Connection connection;
+};
+
+CKeyboardArea::CKeyboardArea() : m_gone(std::make_unique<Watch>()) {}
+
+CKeyboardArea::~CKeyboardArea() {
+    QObject::disconnect(m_gone->connection);
+}
+
+BOOL CKeyboardArea::Create(CDialog& dialog, const CRect& rect) {
+    QWidget* client = dialog.GetClientWidget();
+    if (!client) return FALSE;
+    static const bool installed = [] {
+        QAccessible::installFactory(&AreaFactory);
+        return true;
+    }();
+    (void)installed;
+    QObject::disconnect(m_gone->connection);
+    auto* area = new AreaWidget(dialog, client);
+    area->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    area->show();
+    m_widget = area;
+    m_gone->connection =
+        QObject::connect(area, &QObject::destroyed, [this] { m_widget = nullptr; });
+    return TRUE;
+}
+
+void CKeyboardArea::SetPartsSource(std::function<std::vector<Part>()> source) {
+    if (AreaWidget* area = WidgetOf(m_widget)) area->SetSource(std::move(source));
+}
+
+void CKeyboardArea::PartsChanged() {
+    if (AreaWidget* area = WidgetOf(m_widget)) area->PartsChanged();
+}
+
+BOOL CKeyboardArea::Announce(const char* text, const CRect& where, bool anywhere) {
+    AreaWidget* area = WidgetOf(m_widget);
+    if (!area || !(anywhere ? area->isActiveWindow() : area->hasFocus())) return FALSE;
+    area->Announce(Part{CString(text), CString(), where});
+    return TRUE;
+}
