@@ -384,6 +384,7 @@ void CDialog::DestroyWidgets() {
     m_items.clear();
     m_controls.clear();
     m_systemMenu.reset();
+    m_systemWindowMenu = nullptr;
     m_menuBar = nullptr;
     m_titleBar = nullptr;
     m_sysMenuButton = nullptr;
@@ -427,6 +428,7 @@ void CDialog::MakeSystemMenu() {
     auto* menu = new WindowMenu(m_dialog);
     TakeOwnersFont(menu);
     m_systemMenu = std::make_unique<CMenu>(menu);
+    m_systemWindowMenu = menu;
     ResetSystemMenu();
     QObject::connect(menu, &QMenu::triggered, m_dialog, [this](QAction* action) {
         SendMessage(WM_SYSCOMMAND, action->data().toUInt(), 0);
@@ -470,7 +472,7 @@ void CDialog::MakeMenuBar() {
         });
     }
     if (m_systemMenu) {
-        static_cast<WindowMenu*>(m_systemMenu->GetQMenu())->onStep = [bar](int step) {
+        m_systemWindowMenu->onStep = [bar](int step) {
             bar->OpenMenu(step < 0 ? -1 : 0);
         };
     }
@@ -529,7 +531,7 @@ void CDialog::ShowSystemMenu(bool byKeyboard, const QPoint* where) {
     // The keyboard is the controls' again once the menu closes, whatever had it before.
     if (m_menuBar) m_menuBar->Leave();
     m_dialog->TakeBackFocus(Qt::MenuBarFocusReason);
-    auto* menu = static_cast<WindowMenu*>(m_systemMenu->GetQMenu());
+    WindowMenu* menu = m_systemWindowMenu;
     const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
     const QPoint at =
         where ? *where : anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0));

@@ -43,6 +43,7 @@ class CMenu;
 class CDialog;
 class ControlKind;
 class DialogFrame;
+class WindowMenu;
 class WindowMenuBar;
 struct DialogWindowsOwner;
 
@@ -162,6 +163,7 @@ private:
     QWidget* m_titleBar = nullptr;
     QToolButton* m_sysMenuButton = nullptr;
     std::unique_ptr<CMenu> m_systemMenu;
+    WindowMenu* m_systemWindowMenu = nullptr;  // the menu m_systemMenu fills, as the frame shows it
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
     std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem
     std::map<int, Control> m_controls;             // by id, the first of each in template order
