@@ -69,6 +69,19 @@ def report_programs(processes):
               f"{how_it_ended(process)}", file=sys.stderr)
 
 
+def end_desktop(processes, failure, folder, not_kept):
+    """Stops a desktop's programs; after a failure, says how each stood and keeps the desktop's
+    logs and last screen (its files but those `not_kept` names, such as sockets) for a look."""
+    if failure:
+        report_programs(processes)
+    processes.stop_all()
+    keep = artifacts("") if failure else None
+    if keep:
+        shutil.rmtree(keep, ignore_errors=True)
+        shutil.copytree(folder, keep, ignore=lambda _, names: [n for n in names if not_kept(n)])
+        print(f"logs and the last screen: {keep}", file=sys.stderr)
+
+
 class Compositor:
     def __init__(self, backend="headless", width=1280, height=900, scale=1):
         # The screen's size in logical pixels; its pictures have `scale` device pixels to each.
@@ -137,16 +150,8 @@ class Compositor:
         return self
 
     def __exit__(self, failure, *_):
-        if failure:
-            report_programs(self.processes)
-        self.processes.stop_all()
-        # A failed test leaves its logs and last screen behind, for a look.
-        keep = artifacts("") if failure else None
-        if keep:
-            shutil.rmtree(keep, ignore_errors=True)
-            shutil.copytree(self.dir, keep, ignore=lambda folder, names: [
-                n for n in names if n.startswith(self.socket)])
-            print(f"logs and the last screen: {keep}", file=sys.stderr)
+        end_desktop(self.processes, failure, self.dir,
+                    lambda name: name.startswith(self.socket))
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 

@@ -12,11 +12,10 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
-from harness import Ended, Processes, artifacts, need, read_text, rgb_image, wait_for
-from compositor import Compositor, View, check_vital, report_programs
+from harness import Ended, Processes, need, read_text, rgb_image, wait_for
+from compositor import Compositor, View, check_vital, end_desktop
 
 
 class Sway:
@@ -71,15 +70,8 @@ class Sway:
         return self
 
     def __exit__(self, failure, *_):
-        if failure:
-            report_programs(self.processes)
-        self.processes.stop_all()
-        keep = artifacts("") if failure else None
-        if keep:
-            shutil.rmtree(keep, ignore_errors=True)
-            shutil.copytree(self.dir, keep, ignore=lambda folder, names: [
-                n for n in names if n.startswith("wayland-") or n.endswith(".sock")])
-            print(f"logs and the last screen: {keep}", file=sys.stderr)
+        end_desktop(self.processes, failure, self.dir,
+                    lambda name: name.startswith("wayland-") or name.endswith(".sock"))
         for folder in (self.dir, self.server_dir):
             shutil.rmtree(folder, ignore_errors=True)
         return False
