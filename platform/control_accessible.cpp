@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "platform/reader_events.h"
+
 namespace {
 
 // What the dialog layer has said of a control, for the reader that asks (CWnd).
@@ -298,6 +300,7 @@ bool QuietDescriptions(const QWidget* widget) {
 void InstallControlAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&ControlFactory);
+        InstallReaderEvents();
         return true;
     }();
     (void)installed;

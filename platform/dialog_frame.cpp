@@ -13,6 +13,7 @@
 #include "platform/owned_window.h"
 #include "platform/picture.h"
 #include "platform/placement.h"
+#include "platform/reader_events.h"
 
 // --- DialogFrame ---
 
@@ -122,6 +123,8 @@ void DialogClient::Click(QMouseEvent* event) {
         return;
     }
     event->accept();
+    // Readers hear the move once it is made: its news first, then each change once.
+    const ReaderMove move(&m_frame);
     m_frame.TakeBackFocus();
     const QPointF p = event->position();
     m_owner.message(

@@ -3,16 +3,19 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/control_accessible.h"
 #include "platform/dialog.h"
+#include "platform/reader_events.h"
 
 namespace {
 
@@ -76,11 +79,26 @@ public:
     }
     QAccessible::State state() const override;
 
+    int Key() const { return m_part.key; }
+    // The same thing, changed: readers keep this object. Whether its name changed.
+    bool Update(CKeyboardArea::Part part) {
+        const bool renamed = part.name != m_part.name;
+        m_part = std::move(part);
+        return renamed;
+    }
+
 private:
     QPointer<AreaWidget> m_area;
     CKeyboardArea::Part m_part;
     bool m_news;
 };
+
+// Readers forget an object only when told that it is gone; then it goes.
+void Remove(QAccessibleInterface* iface) {
+    QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
 
 class AreaWidget : public QWidget {
 public:
@@ -90,6 +108,8 @@ public:
         setProperty("keyboardArea", true);
         // Clicks reach the client area beneath, exactly as before there was an area.
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The news keeps the focus for readers only until the keyboard goes anywhere else.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this] { m_newsFocused = false; });
     }
     ~AreaWidget() override { Forget(); }
 
@@ -97,19 +117,33 @@ public:
         m_source = std::move(source);
         m_stale = true;
     }
-    void PartsChanged() { m_stale = true; }
+    void PartsChanged() {
+        m_stale = true;
+        // A reader that has looked is told soon of what went and came, not only when it looks
+        // again; after the input at hand, so that the news of a move comes first.
+        if (m_parts.empty() || m_refreshDue) return;
+        m_refreshDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshDue = false;
+                Refresh();
+            },
+            Qt::QueuedConnection);
+    }
 
     void Announce(CKeyboardArea::Part news) {
         // A focus that does not move is no news to Orca, which does not read an object again
         // that it has just read: each piece of news is a new object. The one before stays a
         // moment, in case a reader is still asking about it.
         m_news.push_back(Register(std::move(news), true));
-        while (m_news.size() > 2) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_news.front()));
-            m_news.pop_front();
-        }
+        m_newsFocused = true;
         QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
+        while (m_news.size() > 2) {
+            Remove(m_news.front());
+            m_news.pop_front();
+        }
     }
 
     // The parts in order, then the latest news.
@@ -125,12 +159,16 @@ public:
         return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
                                                                                : nullptr;
     }
-    bool IsLatestNews(const QAccessibleInterface* part) const {
-        return !m_news.empty() && m_news.back() == part;
+    // Only one object has the focus for readers: the latest news, from when it is said until
+    // the keyboard moves; else the control that has the keyboard.
+    bool HasFocusedNews(const QAccessibleInterface* part) const {
+        return m_newsFocused && !m_news.empty() && m_news.back() == part;
     }
+    bool NewsHasFocus() const { return m_newsFocused && !m_news.empty(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        const ReaderMove move(window());
         const UINT key = KeyCode(event);
         const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         // Alt belongs to the menus.
@@ -154,17 +192,42 @@ protected:
     }
 
 private:
-    // Built when a reader looks, not at every change: most players have no reader.
+    // Built when a reader looks, not at every change: most players have no reader. A part keeps
+    // its object while its key stays, so that a reader that walks the board after every move
+    // finds the objects it knows; one that goes is reported gone, and readers let it go.
     void Refresh() const {
         if (!m_stale) return;
         m_stale = false;
-        for (QAccessibleInterface* part : m_parts)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
-        m_parts.clear();
-        if (!m_source) return;
-        for (CKeyboardArea::Part& part : m_source()) m_parts.push_back(Register(std::move(part), false));
+        const bool looked = !m_parts.empty();
+        std::unordered_map<int, PartAccessible*> before;
+        for (PartAccessible* part : m_parts) before.emplace(part->Key(), part);
+        std::vector<PartAccessible*> now;
+        std::vector<PartAccessible*> renamed;
+        std::vector<PartAccessible*> added;
+        for (CKeyboardArea::Part& part : m_source ? m_source() : std::vector<CKeyboardArea::Part>{}) {
+            if (auto kept = before.find(part.key); kept != before.end()) {
+                PartAccessible* iface = kept->second;
+                before.erase(kept);
+                if (iface->Update(std::move(part))) renamed.push_back(iface);
+                now.push_back(iface);
+            } else {
+                now.push_back(Register(std::move(part), false));
+                added.push_back(now.back());
+            }
+        }
+        m_parts = std::move(now);
+        for (auto& [key, gone] : before) Remove(gone);
+        if (!looked) return;
+        for (PartAccessible* iface : added) {
+            QAccessibleEvent came(iface, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&came);
+        }
+        for (PartAccessible* iface : renamed) {
+            QAccessibleEvent name(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&name);
+        }
     }
-    QAccessibleInterface* Register(CKeyboardArea::Part part, bool news) const {
+    PartAccessible* Register(CKeyboardArea::Part part, bool news) const {
         auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), news);
         QAccessible::registerAccessibleInterface(iface);
         return iface;
@@ -181,8 +244,10 @@ private:
     CDialog& m_dialog;
     std::function<std::vector<CKeyboardArea::Part>()> m_source;
     mutable bool m_stale = true;
-    mutable std::vector<QAccessibleInterface*> m_parts;
+    bool m_refreshDue = false;
+    mutable std::vector<PartAccessible*> m_parts;
     std::deque<QAccessibleInterface*> m_news;
+    bool m_newsFocused = false;
 };
 
 class AreaAccessible : public QAccessibleWidget {
@@ -196,6 +261,11 @@ public:
         return -1;
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Area()->NewsHasFocus()) s.focused = false;
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) return widget()->property(kReaderDescription).toString();
         return QAccessibleWidget::text(t);
@@ -223,7 +293,7 @@ QAccessible::State PartAccessible::state() const {
     QAccessible::State s;
     s.readOnly = true;
     s.focusable = m_news;
-    s.focused = m_news && m_area && m_area->IsLatestNews(this);
+    s.focused = m_news && m_area && m_area->HasFocusedNews(this);
     s.invisible = !m_area || !m_area->isVisible();
     return s;
 }

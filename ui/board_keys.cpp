@@ -208,20 +208,31 @@ void CBattleDlg::Say(const std::string& text, CWnd* focusBefore, const std::stri
 }
 
 std::vector<CKeyboardArea::Part> CBattleDlg::BoardParts() {
+    // Each part's key is what it stands for, so that readers keep one object for it: the
+    // target, each zone by its row, each ship by its sprite's row.
+    constexpr int kTargetKey = 0;
+    constexpr int kFirstZoneKey = 1;
+    constexpr int kFirstShipKey = 100;
     std::vector<CKeyboardArea::Part> parts;
     parts.push_back({"Target", DescribeTarget(m_game, MoverRow(), m_targetX, m_targetY),
-                     TargetRect()});
+                     TargetRect(), kTargetKey});
+    int key = kFirstZoneKey;
     for (const NamedZone& zone : kNamedZones)
-        parts.push_back({zone.name, "", CRect{zone.rect->left, zone.rect->top, zone.rect->right,
-                                              zone.rect->bottom}});
+        parts.push_back({zone.name, "",
+                         CRect{zone.rect->left, zone.rect->top, zone.rect->right,
+                               zone.rect->bottom},
+                         key++});
+    key = kFirstShipKey;
     for (const ShipSprite& sprite : kShipSprites) {
+        const int shipKey = key++;
         const RosterRow* row = FindRow(sprite.side, sprite.index);
         if (!row || IsDestroyed(m_game.Ship(*row).damage)) continue;
         const CShip& ship = m_game.Ship(*row);
         const int left = ship.x + sprite.picture.dx;
         const int top = ship.y + sprite.picture.dy;
         parts.push_back({row->name, DescribeShip(m_game, *row),
-                         CRect{left, top, left + sprite.copy.width, top + sprite.copy.height}});
+                         CRect{left, top, left + sprite.copy.width, top + sprite.copy.height},
+                         shipKey});
     }
     return parts;
 }
