@@ -1,5 +1,5 @@
 // The accessibility events of one move: held back, each change once, the news first.
-#include "platform/reader_events.h"
+#include "platform/a11y/reader_events.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -163,15 +163,16 @@ void SendWaitingOf(QAccessible::Id id) {
 void Hold(QAccessibleEvent* event, QAccessibleInterface* iface) {
     Sifter& s = State();
     const QAccessible::Id id = QAccessible::uniqueId(iface);
-    const QAccessible::Event type = IsText(event->type()) ? QAccessible::TextUpdated : event->type();
+    const QAccessible::Event type =
+        IsText(event->type()) ? QAccessible::TextUpdated : event->type();
     const std::uint64_t states =
         type == QAccessible::StateChanged
             ? Bits(static_cast<QAccessibleStateChangeEvent*>(event)->changedStates())
             : 0;
     for (const Waiting& w : s.waiting)
         if (w.id == id && w.type == type && w.states == states) return;
-    s.waiting.push_back({id, type, states, type == QAccessible::TextUpdated ? TextBefore(event, iface)
-                                                                          : QString()});
+    const QString before = type == QAccessible::TextUpdated ? TextBefore(event, iface) : QString();
+    s.waiting.push_back({id, type, states, before});
 }
 
 void Sift(QAccessibleEvent* event) {

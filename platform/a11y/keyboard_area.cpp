@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/control_accessible.h"
+#include "platform/a11y/control_accessible.h"
 #include "platform/dialog.h"
-#include "platform/reader_events.h"
+#include "platform/a11y/reader_events.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ public:
         // Clicks reach the client area beneath, exactly as before there was an area.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // The news keeps the focus for readers only until the keyboard goes anywhere else.
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this] { m_newsFocused = false; });
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this] { m_newsFocused = false; });
     }
     ~AreaWidget() override { Forget(); }
 
@@ -157,7 +158,7 @@ public:
         if (static_cast<std::size_t>(index) < m_parts.size())
             return m_parts[static_cast<std::size_t>(index)];
         return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
-                                                                               : nullptr;
+                                                                            : nullptr;
     }
     // Only one object has the focus for readers: the latest news, from when it is said until
     // the keyboard moves; else the control that has the keyboard.
@@ -204,7 +205,9 @@ private:
         std::vector<PartAccessible*> now;
         std::vector<PartAccessible*> renamed;
         std::vector<PartAccessible*> added;
-        for (CKeyboardArea::Part& part : m_source ? m_source() : std::vector<CKeyboardArea::Part>{}) {
+        std::vector<CKeyboardArea::Part> parts;
+        if (m_source) parts = m_source();
+        for (CKeyboardArea::Part& part : parts) {
             if (auto kept = before.find(part.key); kept != before.end()) {
                 PartAccessible* iface = kept->second;
                 before.erase(kept);

@@ -1,5 +1,5 @@
 // The accessible interfaces of the dialog layer's drop-down lists and read-only figures.
-#include "platform/control_accessible.h"
+#include "platform/a11y/control_accessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-#include "platform/reader_events.h"
+#include "platform/a11y/reader_events.h"
 
 namespace {
 
