@@ -1,8 +1,8 @@
 # The layers and what each one's files may include, one row a layer: its own folder, the folders
 # (or single headers) of ours it may use, "Qt" where it may use the toolkit directly, "Wayland"
-# where it may use the Wayland client library. Every layer may use the C++ standard library. The
-# arrows run one way: app -> ui -> game, platform, res; platform -> res's table types only; game
-# and res -> nothing of ours.
+# where it may use the Wayland client library, "X" where it may use the X protocol's C binding.
+# Every layer may use the C++ standard library. The arrows run one way: app -> ui -> game,
+# platform, res; platform -> res's table types only; game and res -> nothing of ours.
 #
 # Two things read these rows: the build, which gives each layer's target only its row as include
 # root (so most wrong-way includes do not compile), and the test layers.includes_run_one_way,
@@ -12,15 +12,17 @@
 set(ORVANE_LAYERS game res platform ui app)
 set(ORVANE_LAYER_game game)
 set(ORVANE_LAYER_res res)
-set(ORVANE_LAYER_platform platform res/templates.h Qt Wayland)
+set(ORVANE_LAYER_platform platform res/templates.h Qt Wayland X)
 set(ORVANE_LAYER_ui ui game platform res)
 set(ORVANE_LAYER_app app ui game platform res)
 
 # What a layer offers the layers above, where that is less than its whole folder: its public
 # headers. The rest of its headers are its own business (platform's, for one, hold Qt classes),
 # so a row that names the layer gets these alone, in the include root and in the check.
-set(ORVANE_PUBLIC_platform types.h cstring.h messages.h message_map.h wnd.h dialog.h controls.h
-    gdi.h menu.h winapp.h keyboard_area.h)
+# platform's are the headers at the top of its folder; everything of its own lies in its
+# sub-folders, so the tree itself shows which is which.
+file(GLOB ORVANE_PUBLIC_platform LIST_DIRECTORIES false CONFIGURE_DEPENDS
+    RELATIVE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/*.h)
 foreach(layer ${ORVANE_LAYERS})
     set(row "")
     foreach(entry ${ORVANE_LAYER_${layer}})
@@ -43,7 +45,7 @@ function(orvane_link_entries root)
     file(REMOVE_RECURSE ${root})
     file(MAKE_DIRECTORY ${root})
     foreach(entry ${ARGN})
-        if(entry STREQUAL "Qt" OR entry STREQUAL "Wayland")
+        if(entry STREQUAL "Qt" OR entry STREQUAL "Wayland" OR entry STREQUAL "X")
             continue()
         endif()
         if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${entry})

@@ -1,5 +1,5 @@
 // The window manager's frame round an X window, asked of it before the window is mapped.
-#include "platform/frame_extents.h"
+#include "platform/desktop/frame_extents.h"
 
 #include <xcb/xcb.h>
 

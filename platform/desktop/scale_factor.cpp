@@ -1,5 +1,5 @@
 // QT_SCALE_FACTOR kept to a scale the window can be shown at.
-#include "platform/scale_factor.h"
+#include "platform/desktop/scale_factor.h"
 
 #include <QByteArray>
 #include <QString>

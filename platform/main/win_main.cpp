@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/scale_factor.h"
-#include "platform/start_env.h"
-#include "platform/wayland.h"
+#include "platform/desktop/scale_factor.h"
+#include "platform/desktop/start_env.h"
+#include "platform/desktop/wayland.h"
 #include "platform/winapp.h"
 
 int main(int argc, char** argv) {

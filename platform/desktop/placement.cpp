@@ -1,9 +1,9 @@
 // Where a dialog's window goes on its screen, and the scale the program is shown at where the
 // window would not fit.
-#include "platform/placement.h"
+#include "platform/desktop/placement.h"
 
 #include <QtGui/private/qhighdpiscaling_p.h>
-#include <qpa/qplatformscreen.h>
+#include <QtGui/qpa/qplatformscreen.h>
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -14,8 +14,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/frame_extents.h"
-#include "platform/wayland.h"
+#include "platform/desktop/frame_extents.h"
+#include "platform/desktop/wayland.h"
 
 namespace {
 
