@@ -374,10 +374,16 @@ class Reader(Started):
         except AssertionError as error:
             raise AssertionError(f"{error}; it said {self.spoken_since(since)!r}") from None
 
-    def first_words(self, since, timeout=30.0):
-        """What the reader says of the game as it starts, after the mark `since`: the window,
-        then the control the focus starts on, through to whose turn it is."""
-        return self.hear(_ends_with_the_turn, since=since, timeout=timeout)
+    def first_words(self, since, settle=SETTLE, timeout=30.0):
+        """What the reader says after the mark `since`, once it has begun and then said nothing
+        more for `settle` seconds: for words a test cannot name in advance."""
+        wait_for(lambda: self.spoken_since(since), "the screen reader to speak", timeout)
+        return self.quiet(since, seconds=settle, timeout=timeout)
+
+    def start_words(self, timeout=30.0):
+        """What the reader says of the game as it starts: the window, then the control the focus
+        starts on, through to whose turn it is."""
+        return self.hear(_ends_with_the_turn, since=self.game_started, timeout=timeout)
 
     def quiet(self, since, seconds=SETTLE, timeout=20.0):
         """Waits until nothing new has been said for `seconds`; returns what was said since."""
@@ -456,7 +462,7 @@ def reader_test(test):
             game = None
             try:
                 game = reader.start_game()
-                reader.at_start = reader.first_words(reader.game_started)
+                reader.at_start = reader.start_words()
                 test(reader, game)
                 reader.check_debug_file()
             except BaseException:
