@@ -35,8 +35,8 @@ def chosen(desktop, origin, side):
     return square_shown(Image(width, height, b"".join(rows)), x, y, reach)
 
 
-def play_a_move_and_leave(desktop, env=None):
-    """Starts the game, moves Hammer, ends the game with Esc; returns its error output."""
+def start_the_game(desktop, env=None):
+    """Starts the game and waits for its window: (process, window, path of its error output)."""
     stderr_path = os.path.join(desktop.home, "orvane.stderr")
     with open(stderr_path, "wb") as stderr:
         process = desktop.start([game_program()], env=env, stdout=subprocess.DEVNULL,
@@ -51,7 +51,12 @@ def play_a_move_and_leave(desktop, env=None):
                                text=True, timeout=10).stdout.split()
         return found[0] if found else None
 
-    game_window = wait_for(window, "the game's window")
+    return process, wait_for(window, "the game's window"), stderr_path
+
+
+def play_a_move_and_leave(desktop, env=None):
+    """Starts the game, moves Hammer, ends the game with Esc; returns its error output."""
+    process, game_window, stderr_path = start_the_game(desktop, env)
     desktop.xdotool("windowactivate", "--sync", game_window)
     origin = board_origin(desktop, game_window)
     wait_for(lambda: chosen(desktop, origin, "Blue"), "Hammer's square: Blue to move")
@@ -89,4 +94,24 @@ def test_a_move_and_esc_without_any_usable_font(desktop):
 
 
 test_a_move_and_esc_without_any_usable_font.desktop_options = {
+    "accessibility": False, "session_bus": False}
+
+
+def test_the_x_server_gone_under_the_game_ends_it_with_status_1(desktop):
+    # Qt's X plug-in ends the program with status 1 when its connection breaks; the sanitizers'
+    # build must end the same way, with nothing of theirs to report.
+    process, game_window, stderr_path = start_the_game(desktop)
+    wait_for(lambda: chosen(desktop, board_origin(desktop, game_window), "Blue"),
+             "the first board painted")
+    server = desktop.processes.running[0]
+    assert os.path.basename(str(server.args[0])) == "Xvfb", server.args
+    server.kill()
+    status = exit_status(process, timeout=30)
+    said = read_text(stderr_path)
+    assert status == 1, f"exit status {status}: {said}"
+    assert not any(report in said for report in REPORTS), said
+    assert len(said.splitlines()) == 1, said
+
+
+test_the_x_server_gone_under_the_game_ends_it_with_status_1.desktop_options = {
     "accessibility": False, "session_bus": False}
