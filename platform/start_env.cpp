@@ -104,7 +104,8 @@ std::string WaylandSocket() {
         return "handed down as a file descriptor (WAYLAND_SOCKET)";
     const QByteArray name =
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "wayland-0" : qgetenv("WAYLAND_DISPLAY");
-    const char* given = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "the default" : "WAYLAND_DISPLAY";
+    const char* given =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "the default" : "WAYLAND_DISPLAY";
     if (name.startsWith('/')) return "\"" + name.toStdString() + "\" (" + given + ")";
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return "\"" + name.toStdString() + "\" (" + given +
@@ -147,8 +148,7 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
          text.startsWith(QLatin1String("Available client buffer integrations:"))))
         return;
     if (f.opening) {
-        if (type == QtFatalMsg && (!f.xDisplay.isEmpty() || f.waylandFailed))
-            SayNoDisplayAndExit();
+        if (type == QtFatalMsg && (!f.xDisplay.isEmpty() || f.waylandFailed)) SayNoDisplayAndExit();
         if (type == QtFatalMsg) {
             // A fault of another kind: what Qt said on the way goes out before its own end.
             for (const Filter::Held& h : f.held) {
