@@ -105,8 +105,9 @@ QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea) {
 }
 
 std::unique_ptr<FrameExtentsRequest> AskFrameOf(QWidget& window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    return std::make_unique<FrameExtentsRequest>(window.winId());
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.internalWinId())
+        return nullptr;
+    return std::make_unique<FrameExtentsRequest>(window.internalWinId());
 }
 
 void KeepOnScreen(QWidget& window, const FrameExtentsRequest* request) {

@@ -18,8 +18,8 @@ class QWidget;
 // tall starts at its top, so that its title bar stays within reach.
 QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea);
 
-// Asks the window manager for the frame it will draw round a window about to be shown, whose
-// native window this makes now if it has none yet; null where Qt is not on X.
+// Asks the window manager for the frame it will draw round a window about to be shown, made but
+// not yet mapped; null where Qt is not on X or the window is not made yet.
 std::unique_ptr<FrameExtentsRequest> AskFrameOf(QWidget& window);
 
 // Moves a window about to be mapped so that its frame, as the window manager answered `frame`

@@ -96,6 +96,9 @@ void DialogFrame::setVisible(bool visible) {
     // The program's first window decides the scale it is shown at, before Qt makes it.
     if (visible && !isVisible()) {
         FitScaleToScreen(*this);
+        // Made now rather than by the showing, so the window manager answers while Qt readies
+        // the window (winId() would make every child a native window too).
+        create();
         m_frame = AskFrameOf(*this);
     }
     QDialog::setVisible(visible);
