@@ -58,7 +58,8 @@ TEST(Distances, CountTheMovesToFightFromTheShipsReach) {
         {50 - 325, 20, 4},
         {50 + 300, 20 + 400, 4},  // the longer axis counts
     };
-    for (const auto& c : cases) EXPECT_EQ(MovesToEngage(ship, c.x, c.y), c.moves) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(MovesToEngage(ship, c.x, c.y), c.moves) << c.x << "," << c.y;
     ship.moveRange = 0;  // a ship without reach still gets an answer
     EXPECT_EQ(MovesToEngage(ship, 150, 20), 76);
 }
@@ -93,7 +94,8 @@ TEST_F(NarrationTest, ACrowdedPositionKeepsToTheLimitAndSaysWhatItLeftOut) {
     // Every Red ship among the Blue fleet at its start: many fights in reach, many threats.
     const std::int32_t spots[][2] = {{60, 40},  {110, 90}, {160, 60}, {70, 150},
                                      {140, 160}, {200, 40}, {100, 120}};
-    for (std::int32_t i = 0; i < kRedShipCount; ++i) Place({Side::Red, i}, spots[i][0], spots[i][1]);
+    for (std::int32_t i = 0; i < kRedShipCount; ++i)
+        Place({Side::Red, i}, spots[i][0], spots[i][1]);
     Choose(kWashington);
     const std::string said = DescribePosition(game, Row(kWashington));
     EXPECT_EQ(said,
