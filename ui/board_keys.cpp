@@ -30,6 +30,11 @@ CRect CBoardKeys::TargetRect() const noexcept {
                  m_y + kTargetHalf + 1};
 }
 
+CRect CBoardKeys::MarkRect() const noexcept {
+    return CRect{m_x - kTargetHalf - 1, m_y - kTargetHalf - 1, m_x + kTargetHalf + 2,
+                 m_y + kTargetHalf + 2};
+}
+
 void CBoardKeys::Place(const CBattleGame& game, const RosterRow* mover, std::int32_t x,
                        std::int32_t y) {
     ClampTarget(game, mover, x, y);

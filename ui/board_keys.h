@@ -27,6 +27,8 @@ public:
     CPoint Target() const noexcept { return {m_x, m_y}; }
     // The square the target's mark covers, which readers are told it is.
     CRect TargetRect() const noexcept;
+    // What drawing the mark paints: that square and the dark edge round it.
+    CRect MarkRect() const noexcept;
 
     // Back on the mover's ship, where it starts whenever the turn or the choice changes.
     void Home(const CBattleGame& game, const RosterRow* mover);

@@ -198,6 +198,11 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
           f"max {max(p.latencies):.3f}", file=sys.stderr)
     for outcome, keys in p.keystrokes:
         print(f"{keys} keys from the list: {outcome}", file=sys.stderr)
+    # A whole game under a reader says nothing on the game's stderr but, once at most, that the
+    # reader was late to answer for a key (after Return on the box, while it reads the box).
+    said = game.stderr().splitlines()
+    late = [line for line in said if line.startswith("QSpiApplication::keyEventError")]
+    assert len(late) <= 1 and len(said) == len(late), game.stderr()
 
 
 @reader_test
