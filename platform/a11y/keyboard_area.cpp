@@ -41,6 +41,10 @@ UINT KeyCode(const QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return VK_RETURN;
+        case Qt::Key_F1:
+            return VK_F1;
+        case Qt::Key_Question:
+            return '?';
         default:
             break;
     }
