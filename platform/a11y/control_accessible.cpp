@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "platform/framework/widget_role.h"
+
 namespace {
 
 // What the dialog layer has said of a control, for the reader that asks (CWnd).
@@ -316,8 +318,9 @@ void DropBridgeNoise(QtMsgType type, const QMessageLogContext& context, const QS
 
 bool QuietDescriptions(const QWidget* widget) {
     if (const auto* list = qobject_cast<const QComboBox*>(widget)) return !list->isEditable();
+    const WidgetRole* role = WidgetRole::Of(widget);
     return qobject_cast<const QLineEdit*>(widget) != nullptr ||
-           widget->property("keyboardArea").toBool();
+           (role && role->ReadsLayerDescription());
 }
 
 void InstallControlAccessibility() {
