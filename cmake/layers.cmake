@@ -19,8 +19,10 @@ set(ORVANE_LAYER_app app ui game platform res)
 # What a layer offers the layers above, where that is less than its whole folder: its public
 # headers. The rest of its headers are its own business (platform's, for one, hold Qt classes),
 # so a row that names the layer gets these alone, in the include root and in the check.
-set(ORVANE_PUBLIC_platform types.h cstring.h messages.h message_map.h wnd.h dialog.h controls.h
-    gdi.h menu.h winapp.h keyboard_area.h)
+# platform's are the headers at the top of its folder; everything of its own lies in its
+# sub-folders, so the tree itself shows which is which.
+file(GLOB ORVANE_PUBLIC_platform LIST_DIRECTORIES false CONFIGURE_DEPENDS
+    RELATIVE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/*.h)
 foreach(layer ${ORVANE_LAYERS})
     set(row "")
     foreach(entry ${ORVANE_LAYER_${layer}})

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "game/board.h"
 #include "game/outcome.h"
@@ -21,9 +22,9 @@ public:
     // Every ship to its roster row, Blue to move. The two combat counters keep their values.
     void InitFleets();
 
-    // One left click on the board at (cx, cy): a move attempt by the side to move. The answer is
-    // what the move did; the window has been told everything through its operations already.
-    MoveOutcome OnLButtonDown(std::uint32_t flags, std::int32_t cx, std::int32_t cy);
+    // One left click on the board at (cx, cy): a move attempt by the side to move. The window
+    // hears of it only through its operations, what the move did among them (TellMove), once.
+    void OnLButtonDown(std::uint32_t flags, std::int32_t cx, std::int32_t cy);
     // What a click at (cx, cy) would do for the side to move's selected ship (row), now.
     MovePreview Preview(const RosterRow* row, std::int32_t cx, std::int32_t cy) const;
     // The first enemy of `side` in list order that is afloat and in reach of (x, y); nullptr for
@@ -56,23 +57,25 @@ public:
     bool m_redToMove = false;           // whose turn it is
 
 private:
+    // What a fight did beyond the two counters: whom the mover fought, and whether its troops
+    // took the defender.
+    struct Combat {
+        const RosterRow* defender = nullptr;
+        bool boarded = false;
+    };
     static constexpr std::size_t SlotOf(Side side, std::int32_t index) {
         return side == Side::Blue ? static_cast<std::size_t>(index)
                                   : static_cast<std::size_t>(kBlueShipCount + index);
     }
-    // Asks the winner's question and starts a new game or ends the program; true for a new game.
-    bool AnnounceWinner(Side winner);
+    // ResolveCombat with the fight's facts as its answer; no defender when there was no fight.
+    Combat Fight(std::int32_t x, std::int32_t y, Side side, CShip mover, AttackMode mode);
+    // The side a ship of `side` standing where `ship` is wins for, if it wins there.
+    static std::optional<Side> WinnerAt(const CShip& ship, Side side);
+    // Asks the winner's question and starts a new game or ends the program, as the players answer.
+    void AnnounceWinner(Side winner);
     // Why the rules would not move this ship (nullptr: none selected) to (cx, cy).
     Refusal RefusalFor(const RosterRow* row, std::int32_t cx, std::int32_t cy) const;
 
     CWindowOps& m_window;
-    // What the last ResolveCombat did beyond its counters: whom it fought, and whether the
-    // defender was boarded; read by the move that called it.
-    const RosterRow* m_engaged = nullptr;
-    bool m_boarded = false;
-    // Set while a move asks "Play again?": whom it named, and the answer.
-    bool m_won = false;
-    Side m_winner = Side::Blue;
-    bool m_playAgain = false;
     std::array<CShip, kShipCount> m_ships{};  // same order as Roster()
 };

@@ -44,6 +44,22 @@ inline constexpr NamedZone kNamedZones[] = {
     {&kRedRepair, "Red repair station"},
 };
 
+// The zone a point is in, by the rules' strict interiors; nullptr for none.
+constexpr const NamedZone* ZoneAt(std::int64_t x, std::int64_t y) {
+    for (const NamedZone& zone : kNamedZones)
+        if (zone.rect->StrictlyContains(x, y)) return &zone;
+    return nullptr;
+}
+
+// How far apart two points are as the rules measure reach: the larger of the two axes' distances,
+// so every point of a square around a ship is as far from it as the square's edge.
+constexpr std::int64_t Distance(std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                std::int64_t y2) {
+    const std::int64_t dx = x1 > x2 ? x1 - x2 : x2 - x1;
+    const std::int64_t dy = y1 > y2 ? y1 - y2 : y2 - y1;
+    return dx > dy ? dx : dy;
+}
+
 inline constexpr bool IsDestroyed(std::int32_t damage) {
     return damage >= kDestroyedDamage;
 }

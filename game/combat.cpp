@@ -52,14 +52,20 @@ const RosterRow* CBattleGame::EngagedAt(std::int32_t x, std::int32_t y, Side sid
 
 bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip mover,
                                 AttackMode mode) {
-    if (IsDestroyed(mover.damage)) return false;
+    return Fight(x, y, side, mover, mode).defender != nullptr;
+}
+
+CBattleGame::Combat CBattleGame::Fight(std::int32_t x, std::int32_t y, Side side,
+                                       CShip mover, AttackMode mode) {
+    Combat combat;
+    if (IsDestroyed(mover.damage)) return combat;
 
     const RosterRow* engaged = EngagedAt(x, y, side);
-    m_engaged = engaged;
     if (!engaged) {
         m_window.WritePanelMembers();
-        return false;
+        return combat;
     }
+    combat.defender = engaged;
 
     CShip& defender = Ship(*engaged);
     const std::int32_t rating = DefenceRating(*engaged, defender, mode);
@@ -74,7 +80,7 @@ bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip
         defender.damage =
             DamageFromScore(ignoreAttackerDamage ? Score(attackRating, mover, false) : attack);
         m_attackerDamage = kDestroyedDamage;
-        return true;
+        return combat;
     }
 
     if (mode == AttackMode::Boarding && IsDestroyer(engaged->type)) {
@@ -83,7 +89,7 @@ bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip
         const std::int64_t troopDefence = std::int64_t{defender.troops} + defender.troopExperience +
                                           defender.morale - defender.damage;
         if (troopAttack > troopDefence) {
-            m_boarded = true;
+            combat.boarded = true;
             defender.damage = kDestroyedDamage;
             // The survivors: no damage enters this count, and it can be zero or negative.
             m_boardingTroops = static_cast<std::int32_t>(
@@ -111,5 +117,5 @@ bool CBattleGame::ResolveCombat(std::int32_t x, std::int32_t y, Side side, CShip
 
     m_window.ReplaceListEntry(engaged->side, engaged->index, engaged->kiaText);
     m_window.SelectListEntry(engaged->side, NextSelection(*engaged));
-    return true;
+    return combat;
 }

@@ -1,6 +1,8 @@
 // Move resolution: one board click becomes a move, then combat, victory, repair and the turn.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "game/battle_game.h"
 #include "game/int32.h"
@@ -17,10 +19,6 @@ bool InMovementSquare(const CShip& ship, std::int32_t cx, std::int32_t cy) {
            std::int64_t{ship.y} - r <= cy && cy <= std::int64_t{ship.y} + r;
 }
 
-const char* WinText(Side winner) {
-    return winner == Side::Red ? "Red wins! Play again?" : "Blue wins! Play again?";
-}
-
 }  // namespace
 
 GameRect CBattleGame::MovementSquare(const CShip& ship) {
@@ -30,31 +28,27 @@ GameRect CBattleGame::MovementSquare(const CShip& ship) {
 }
 
 bool CBattleGame::InRepairZone(std::int32_t x, std::int32_t y, Side side) {
-    switch (side) {
-        case Side::Blue:
-            return kBlueRepair.StrictlyContains(x, y);
-        case Side::Red:
-            return kRedRepair.StrictlyContains(x, y);
-    }
-    return false;
+    return IsValidSide(side) && RepairZone(side).StrictlyContains(x, y);
 }
 
-bool CBattleGame::AnnounceWinner(Side winner) {
-    m_won = true;
-    m_winner = winner;
-    m_playAgain = m_window.AskYesNo(WinText(winner), kPlayAgainCaption);
-    if (m_playAgain) {
+void CBattleGame::AnnounceWinner(Side winner) {
+    const std::string text = std::string(SideName(winner)) + " wins! Play again?";
+    if (m_window.AskYesNo(text.c_str(), kPlayAgainCaption)) {
         m_window.NewGame();
     } else {
         m_window.EndProgram();
     }
-    return m_playAgain;
+}
+
+std::optional<Side> CBattleGame::WinnerAt(const CShip& ship, Side side) {
+    // A ship wins by reaching the enemy base; any side value but Red counts as Blue here.
+    const Side winner = side == Side::Red ? Side::Red : Side::Blue;
+    if (!WinningZone(winner).StrictlyContains(ship.x, ship.y)) return std::nullopt;
+    return winner;
 }
 
 void CBattleGame::CheckVictory(CShip ship, Side side) {
-    // A ship wins by reaching the enemy base.
-    const Side winner = side == Side::Red ? Side::Red : Side::Blue;
-    if (WinningZone(winner).StrictlyContains(ship.x, ship.y)) AnnounceWinner(winner);
+    if (const std::optional<Side> winner = WinnerAt(ship, side)) AnnounceWinner(*winner);
 }
 
 Refusal CBattleGame::RefusalFor(const RosterRow* row, std::int32_t cx, std::int32_t cy) const {
@@ -77,33 +71,32 @@ MovePreview CBattleGame::Preview(const RosterRow* row, std::int32_t cx, std::int
     return preview;
 }
 
-MoveOutcome CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx,
-                                       std::int32_t cy) {
+void CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx, std::int32_t cy) {
+    const Side side = SideToMove();
+    const Side enemy = Enemy(side);
     MoveOutcome outcome;
-    outcome.side = SideToMove();
+    outcome.side = side;
     outcome.x = cx;
     outcome.y = cy;
     if (cx > kRightLimit) {
         outcome.refusal = Refusal::PastRightLimit;
-        return outcome;
+        m_window.TellMove(outcome);
+        return;
     }
 
-    const Side side = SideToMove();
-    const Side enemy = Enemy(side);
     const RosterRow* row = FindRow(side, m_window.GetListSelection(side));
-    const bool moved = row != nullptr;
     outcome.mover = row;
-    outcome.kind = moved ? MoveOutcome::Kind::Moved : MoveOutcome::Kind::NoShip;
+    outcome.kind = row ? MoveOutcome::Kind::Moved : MoveOutcome::Kind::NoShip;
     GameRect oldSquare;
     GameRect newSquare;
-    m_won = false;
 
     if (row) {
         CShip& ship = Ship(*row);
         outcome.refusal = RefusalFor(row, cx, cy);
         if (outcome.refusal != Refusal::None) {
             outcome.kind = MoveOutcome::Kind::Refused;
-            return outcome;
+            m_window.TellMove(outcome);
+            return;
         }
 
         oldSquare = MovementSquare(ship);
@@ -117,17 +110,15 @@ MoveOutcome CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx,
         // on its start, where no repair applies; the counters are cleared; the turn passes from
         // this side as after any move, so after a win at the base the loser opens the new game;
         // and the squares of the winning move are repainted.
-        m_engaged = nullptr;
-        m_boarded = false;
-        if (ResolveCombat(ship.x, ship.y, side, ship, row->mode)) {
+        std::optional<Side> winner;
+        if (const Combat combat = Fight(ship.x, ship.y, side, ship, row->mode); combat.defender) {
             ship.damage = ClampToInt32(std::int64_t{ship.damage} + m_attackerDamage);
             if (row->takesTroops) ship.troops = std::max(m_boardingTroops, 0);
-            outcome.defender = m_engaged;
-            outcome.boarded = m_boarded;
-            outcome.moverWon = m_engaged && IsDestroyed(Ship(*m_engaged).damage);
-            outcome.defenderDamage = m_engaged ? Ship(*m_engaged).damage : 0;
+            outcome.defender = combat.defender;
+            outcome.boarded = combat.boarded;
+            outcome.defenderDamage = Ship(*combat.defender).damage;
+            outcome.moverWon = IsDestroyed(outcome.defenderDamage);
             outcome.troops = ship.troops;
-            outcome.moverDamage = ship.damage;
             if (IsDestroyed(ship.damage)) {
                 m_window.ReplaceListEntry(side, row->index, row->kiaText);
                 m_window.SelectListEntry(side, NextSelection(*row));
@@ -135,13 +126,19 @@ MoveOutcome CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx,
             // A fight can leave a side with nothing afloat; then the game is over, or neither
             // side could ever move again.
             if (!HasShipAfloat(enemy)) {
-                AnnounceWinner(side);
+                winner = side;
             } else if (!HasShipAfloat(side)) {
-                AnnounceWinner(enemy);
+                winner = enemy;
             }
         } else {
-            outcome.moverDamage = ship.damage;
-            CheckVictory(ship, side);
+            winner = WinnerAt(ship, side);
+        }
+        outcome.moverDamage = ship.damage;
+        if (winner) {
+            outcome.won = true;
+            outcome.winner = *winner;
+            m_window.TellMove(outcome);
+            AnnounceWinner(*winner);
         }
 
         // Repairs keep a ship afloat; they never bring back one destroyed in this move.
@@ -151,14 +148,13 @@ MoveOutcome CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx,
             outcome.repaired = true;
             outcome.moverDamage = ship.damage;
         }
-        outcome.won = m_won;
-        outcome.winner = m_winner;
-        outcome.playAgain = m_playAgain;
-        m_won = false;
+        if (!winner) m_window.TellMove(outcome);
 
         m_attackerDamage = 0;
         // Every boarder clears the boarding result, so the next boarder starts from 0.
         if (row->mode == AttackMode::Boarding) m_boardingTroops = 0;
+    } else {
+        m_window.TellMove(outcome);
     }
 
     m_redToMove = side == Side::Blue;
@@ -166,10 +162,9 @@ MoveOutcome CBattleGame::OnLButtonDown(std::uint32_t /*flags*/, std::int32_t cx,
     m_window.EnableList(enemy, true);
     m_window.EnableList(side, false);
 
-    if (moved) {
+    if (row) {
         m_window.InvalidateBoardRect(newSquare);
         m_window.InvalidateBoardRect(oldSquare);
     }
     m_window.PassClickOn();
-    return outcome;
 }

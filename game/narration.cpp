@@ -11,12 +11,6 @@
 
 namespace {
 
-const char* ZoneAt(std::int32_t x, std::int32_t y) {
-    for (const NamedZone& zone : kNamedZones)
-        if (zone.rect->StrictlyContains(x, y)) return zone.name;
-    return nullptr;
-}
-
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -61,18 +55,15 @@ std::string PreviewText(const MovePreview& preview, const RosterRow* row) {
 
 }  // namespace
 
-const char* SideName(Side side) {
-    return side == Side::Red ? "Red" : "Blue";
-}
-
 std::string DescribePlace(std::int32_t x, std::int32_t y) {
     std::string out = std::to_string(x) + ", " + std::to_string(y);
-    if (const char* zone = ZoneAt(x, y)) out += std::string(", in the ") + zone;
+    if (const NamedZone* zone = ZoneAt(x, y)) out += std::string(", in the ") + zone->name;
     return out;
 }
 
-std::string DescribeOutcome(const MoveOutcome& o) {
-    if (o.kind == MoveOutcome::Kind::Refused) return "No move: " + RefusalText(o.refusal, o.mover) + ".";
+std::string DescribeOutcome(const MoveOutcome& o, bool newGame) {
+    if (o.kind == MoveOutcome::Kind::Refused)
+        return "No move: " + RefusalText(o.refusal, o.mover) + ".";
     if (o.kind == MoveOutcome::Kind::NoShip) return "No ship selected.";
     const char* name = o.mover->name;
     std::string out = std::string(name) + " to " + DescribePlace(o.x, o.y) + ".";
@@ -85,19 +76,25 @@ std::string DescribeOutcome(const MoveOutcome& o) {
         } else {
             out += std::string(enemy) + (o.boarded ? " boarded and taken" : " destroyed");
             if (o.boarded) out += ", " + std::to_string(o.troops) + " troops left";
-            out += IsDestroyed(o.moverDamage)
-                       ? std::string("; ") + name + " destroyed too."
-                       : std::string("; ") + name + " damage " + std::to_string(o.moverDamage) + ".";
+            out += IsDestroyed(o.moverDamage) ? std::string("; ") + name + " destroyed too."
+                                              : std::string("; ") + name + " damage " +
+                                                    std::to_string(o.moverDamage) + ".";
         }
     }
     if (o.repaired) out += " Repaired: damage " + std::to_string(o.moverDamage) + ".";
     // The question that a win asks says who won; after a Yes the players hear the new game.
-    if (o.won) out += o.playAgain ? " New game." : std::string(" ") + SideName(o.winner) + " wins.";
+    if (o.won) out += newGame ? " New game." : std::string(" ") + SideName(o.winner) + " wins.";
     return out;
 }
 
+std::string ToMove(Side side, std::string_view fleet) {
+    std::string out = SideName(side);
+    if (!fleet.empty()) out += " (" + std::string(fleet) + ")";
+    return out + " to move";
+}
+
 std::string DescribeTurn(Side side, const RosterRow* selected) {
-    std::string out = std::string(SideName(side)) + " to move";
+    std::string out = ToMove(side);
     out += selected ? std::string(", ") + selected->name + " selected." : ", no ship selected.";
     return out;
 }
@@ -113,6 +110,17 @@ std::string DescribeTarget(const CBattleGame& game, const RosterRow* selected, s
     const std::string effect = PreviewText(game.Preview(selected, x, y), selected);
     if (!effect.empty()) out += "; " + effect;
     return out + ".";
+}
+
+std::string DescribeListChoice(Side side, const RosterRow* shown, bool toMove) {
+    std::string out = shown ? TypeText(shown->type) : "";
+    if (toMove) out += (shown ? "; " : "") + ToMove(side);
+    return out;
+}
+
+std::string DescribeBoardTurn(Side side, std::string_view fleet, const std::string* entry) {
+    return ToMove(side, fleet) + "; " +
+           (entry ? "selected ship: " + *entry : std::string("no ship selected"));
 }
 
 std::string DescribeShip(const CBattleGame& game, const RosterRow& row) {
@@ -138,7 +146,7 @@ std::string DescribePosition(const CBattleGame& game, const RosterRow* selected)
         if (&row != selected && !IsDestroyed(game.Ship(row).damage)) afloat.push_back(&row);
     const auto distance = [&](const RosterRow* row) {
         const CShip& s = game.Ship(*row);
-        return std::max(std::llabs(s.x - fromX), std::llabs(s.y - fromY));
+        return Distance(s.x, s.y, fromX, fromY);
     };
     std::stable_sort(afloat.begin(), afloat.end(), [&](const RosterRow* a, const RosterRow* b) {
         return distance(a) < distance(b);

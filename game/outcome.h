@@ -14,8 +14,8 @@ enum class Refusal : std::uint8_t {
     OutsideSquare,   // outside the ship's movement square
 };
 
-// The answer of the rules to one board click. Damages are those right after the move, before a
-// new game that a win may have started.
+// What one board click did, as the rules tell the window. Damages are those right after the
+// move; a win is told as the question it asks is put, before the players answer it.
 struct MoveOutcome {
     enum class Kind : std::uint8_t {
         Refused,  // nothing happened
@@ -35,11 +35,8 @@ struct MoveOutcome {
     std::int32_t moverDamage = 0;
     std::int32_t defenderDamage = 0;
     bool repaired = false;
-    bool won = false;  // the move ended the game, and the players were asked to play again
+    bool won = false;  // the move ended the game, and the players are asked to play again
     Side winner = Side::Blue;
-    bool playAgain = false;  // their answer
-
-    bool operator==(const MoveOutcome&) const = default;
 };
 
 // What a click at a point would do, without doing it.

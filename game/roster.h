@@ -55,6 +55,10 @@ inline constexpr std::int32_t kBlueShipCount = 9;
 inline constexpr std::int32_t kRedShipCount = 7;
 inline constexpr std::int32_t kShipCount = kBlueShipCount + kRedShipCount;
 
+// The side's colour as the players call it, and as the question after a win names the winner.
+constexpr const char* SideName(Side side) {
+    return side == Side::Red ? "Red" : "Blue";
+}
 constexpr Side Enemy(Side side) {
     return side == Side::Blue ? Side::Red : Side::Blue;
 }

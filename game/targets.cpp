@@ -2,7 +2,6 @@
 #include "game/targets.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "game/outcome.h"
 
@@ -70,8 +69,7 @@ std::vector<TargetPoint> PointsThatMatter(const CBattleGame& game, const RosterR
     }
     const auto distance = [&](const TargetPoint& p) {
         const CShip& enemy = game.Ship(*p.enemy);
-        return std::max(std::llabs(std::int64_t{enemy.x} - ship.x),
-                        std::llabs(std::int64_t{enemy.y} - ship.y));
+        return Distance(enemy.x, enemy.y, ship.x, ship.y);
     };
     std::stable_sort(points.begin(), points.end(),
                      [&](const TargetPoint& a, const TargetPoint& b) {
@@ -86,7 +84,6 @@ std::vector<TargetPoint> PointsThatMatter(const CBattleGame& game, const RosterR
 
 std::string TargetPointName(const TargetPoint& point) {
     if (point.kind == TargetPoint::Kind::Enemy) return point.enemy ? point.enemy->name : "";
-    for (const NamedZone& zone : kNamedZones)
-        if (zone.rect->StrictlyContains(point.x, point.y)) return std::string("the ") + zone.name;
-    return {};
+    const NamedZone* zone = ZoneAt(point.x, point.y);
+    return zone ? std::string("the ") + zone->name : std::string();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/board.h"
+#include "game/outcome.h"
 #include "game/roster.h"
 
 // The main dialog implements this on its real controls; tests implement it with a recording
@@ -34,4 +35,8 @@ public:
     virtual void EndProgram() = 0;
     // Hand the board click on to the window's default processing, once the move is done.
     virtual void PassClickOn() = 0;
+    // What the click did, told once per click as soon as it is known: a refusal at once; a win
+    // just before its question (what follows happens in a new game or in a game that is over);
+    // any other move after its repair, before the turn passes.
+    virtual void TellMove(const MoveOutcome& outcome) = 0;
 };

@@ -1,11 +1,8 @@
-// CBattleDlg: construction, data exchange, initialisation, the panel, the menu commands and the
-// window operations of the game.
+// CBattleDlg: construction, data exchange, initialisation, the panel, the menu commands, the
+// board's keys and the window operations of the game.
 #include "ui/battle_dlg.h"
 
 #include <initializer_list>
-#include <span>
-#include <string>
-#include <string_view>
 
 #include "game/roster.h"
 #include "platform/menu.h"
@@ -22,24 +19,6 @@ constexpr const char* kBlueNames[] = {
     "Hammer",       "Longsword",     "Nightstalker", "Tigershark", "UESC Washington",
     "UESC Montana", "UESS Defender", "UESS Katana",  "Wolfpack",
 };
-
-// What screen readers call the board, and each side in the descriptions of the board and lists.
-constexpr const char* kBoardName = "Board";
-constexpr const char* kSideNames[] = {"Blue", "Red"};  // by Side
-
-// A fleet is called what the label of its list says, without the colon.
-CString FleetName(Side side) {
-    const int list = side == Side::Blue ? IDC_BLUE_LIST : IDC_RED_LIST;
-    const res::DialogTemplate* dialog = res::FindDialog(IDD_BATTLE_DIALOG);
-    for (const res::ControlTemplate& c :
-         dialog ? dialog->controls : std::span<const res::ControlTemplate>{}) {
-        if (c.labelFor != list || !c.text) continue;
-        std::string_view name(c.text);
-        if (name.ends_with(':')) name.remove_suffix(1);
-        return CString(std::string(name));
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -63,7 +42,10 @@ const MessageMap* CBattleDlg::GetThisMessageMap() {
 }
 
 CBattleDlg::CBattleDlg()
-    : CDialog(IDD_BATTLE_DIALOG), m_game(*this), m_hIcon(LoadIcon(IDR_MAINFRAME)) {}
+    : CDialog(IDD_BATTLE_DIALOG),
+      m_game(*this),
+      m_hIcon(LoadIcon(IDR_MAINFRAME)),
+      m_voice(m_game, m_keys, *this, {*this, m_board, m_blueList, m_redList}) {}
 
 void CBattleDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
@@ -85,7 +67,6 @@ BOOL CBattleDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddAboutToSystemMenu();
     MakeBoardArea();
-    m_board.SetAccessibleName(kBoardName);
     StartGame();
     return TRUE;  // the focus goes to the first control that takes it: the Blue list
 }
@@ -135,40 +116,13 @@ void CBattleDlg::RefreshPanelFrom(Side side) {
             m_panelTroops = ship->troops;
             m_panelTroopExperience = ship->troopExperience;
         }
-        // The panel shows no name; readers are told whose figures they read (at the start they
-        // are Ranger's while the list to move shows Hammer).
-        const CString whose = CString(row->name) + "'s";
-        for (const int id :
-             {IDC_DAMAGE, IDC_EXPERIENCE, IDC_MORALE, IDC_TROOPS, IDC_TROOP_EXPERIENCE})
-            if (CWnd* control = GetDlgItem(id)) control->SetAccessibleDescription(whose);
+        m_voice.PanelShows(*row);
     }
     UpdateData(FALSE);
     RepaintBoardChanges();
     // Every change of the turn or of the mover's selection ends in a panel refresh: a list
     // choice, a move (for the side to move next), a new game.
-    DescribeBoard();
-}
-
-void CBattleDlg::DescribeBoard() {
-    const Side mover = m_game.SideToMove();
-    // Readers say a list's description when the focus comes to it, after each choice in it and
-    // so when the turn passes to it: the type of the ship it shows, and for the list of the side
-    // to move, that it is to move.
-    for (const Side side : {Side::Blue, Side::Red}) {
-        const RosterRow* row = FindRow(side, ListOf(side).GetCurSel());
-        CString text = row ? TypeText(row->type) : "";
-        if (side == mover)
-            text += CString(row ? "; " : "") + kSideNames[static_cast<int>(side)] + " to move";
-        ListOf(side).SetAccessibleDescription(text);
-    }
-
-    const CComboBox& list = ListOf(mover);
-    CString ship;
-    const bool selected = list.GetLBText(list.GetCurSel(), ship) != CB_ERR;
-    const CString text = CString(kSideNames[static_cast<int>(mover)]) + " (" + FleetName(mover) +
-                         ") to move; " +
-                         (selected ? "selected ship: " + ship : CString("no ship selected"));
-    m_board.SetAccessibleDescription(text);
+    m_voice.TurnChanged();
     ResetTarget();
     m_board.PartsChanged();
 }
@@ -182,9 +136,70 @@ void CBattleDlg::OnSelchangeRedList() {
 }
 
 void CBattleDlg::OnLButtonDown(UINT flags, CPoint point) {
-    CWnd* focus = FocusedControl();
-    const MoveOutcome outcome = m_game.OnLButtonDown(flags, point.x, point.y);
-    SayOutcome(outcome, focus);
+    m_voice.MoveBegins();
+    m_game.OnLButtonDown(flags, point.x, point.y);
+    m_voice.MoveEnds();
+}
+
+BOOL CBattleDlg::OnKeyDown(UINT key, UINT flags) {
+    const CRect before = m_keys.TargetRect();
+    const BoardRequest request = m_keys.Press(m_game, MoverRow(), key, flags);
+    if (request == BoardRequest::None) return FALSE;
+    RepaintTarget(before);
+    if (request == BoardRequest::Commit) {
+        // The move at the target is the very move a left click there makes.
+        OnLButtonDown(MK_LBUTTON, m_keys.Target());
+    } else {
+        m_voice.Answer(request);
+    }
+    return TRUE;
+}
+
+void CBattleDlg::OnSetFocus() {
+    const CRect r = m_keys.TargetRect();
+    InvalidateRect(&r, TRUE);
+}
+
+void CBattleDlg::OnKillFocus() {
+    const CRect r = m_keys.TargetRect();
+    InvalidateRect(&r, TRUE);
+}
+
+void CBattleDlg::MakeBoardArea() {
+    if (m_board.GetQWidget()) return;
+    m_board.Create(*this, CRect{0, 0, kBoardWidth, kBoardHeight});
+    m_board.SetPartsSource([this] { return m_voice.BoardParts(); });
+    m_voice.NameBoard();
+}
+
+void CBattleDlg::ResetTarget() {
+    const CRect before = m_keys.TargetRect();
+    m_keys.Home(m_game, MoverRow());
+    RepaintTarget(before);
+}
+
+void CBattleDlg::RepaintTarget(const CRect& before) {
+    const CRect after = m_keys.TargetRect();
+    if (after == before) return;
+    // Drawn only while the board has the focus: nothing to repaint for a mouse player.
+    if (m_board.HasFocus()) {
+        InvalidateRect(&before, TRUE);
+        InvalidateRect(&after, TRUE);
+    }
+    m_board.PartsChanged();
+}
+
+const RosterRow* CBattleDlg::MoverRow() {
+    const Side side = m_game.SideToMove();
+    return FindRow(side, ListOf(side).GetCurSel());
+}
+
+CRect CBattleDlg::ShipPicture(const RosterRow& row) {
+    const ShipSprite& sprite = kShipSprites[static_cast<std::size_t>(&row - Roster().data())];
+    const CShip& ship = m_game.Ship(row);
+    const int left = ship.x + sprite.picture.dx;
+    const int top = ship.y + sprite.picture.dy;
+    return CRect{left, top, left + sprite.copy.width, top + sprite.copy.height};
 }
 
 void CBattleDlg::OnSysCommand(UINT id, LPARAM) {
@@ -260,6 +275,7 @@ bool CBattleDlg::AskYesNo(const char* text, const char* caption) {
 }
 
 void CBattleDlg::NewGame() {
+    m_voice.NewGameBegins();
     OnFileNew();
 }
 
@@ -269,4 +285,8 @@ void CBattleDlg::EndProgram() {
 
 void CBattleDlg::PassClickOn() {
     Default();
+}
+
+void CBattleDlg::TellMove(const MoveOutcome& outcome) {
+    m_voice.Told(outcome);
 }

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "game/battle_game.h"
 #include "game/board.h"
@@ -17,8 +15,10 @@
 #include "platform/gdi.h"
 #include "platform/keyboard_area.h"
 #include "platform/types.h"
+#include "ui/board_keys.h"
+#include "ui/voice.h"
 
-class CBattleDlg : public CDialog, private CWindowOps {
+class CBattleDlg : public CDialog, private CWindowOps, private CVoice::Window {
 public:
     CBattleDlg();
 
@@ -77,7 +77,7 @@ public:
     void OnSelchangeRedList();
     void OnAppAbout();
     void OnFileNew();
-    // The board by keyboard (board_keys.cpp): its keys, and its gaining and losing the focus.
+    // The board by keyboard: its keys, and its gaining and losing the focus.
     BOOL OnKeyDown(UINT key, UINT flags);
     void OnSetFocus();
     void OnKillFocus();
@@ -85,14 +85,10 @@ public:
     BOOL OnInitDialog() override;
 
     // Where the board's keyboard target is, in board pixels.
-    CPoint Target() const noexcept { return {m_targetX, m_targetY}; }
+    CPoint Target() const noexcept { return m_keys.Target(); }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
-    // What readers hear of a move, told where the keyboard is; `focusBefore` had the focus when
-    // the move began (board_keys.cpp).
-    void SayOutcome(const MoveOutcome& outcome, CWnd* focusBefore);
-    CWnd* FocusedControl();
 
     // The sprite surfaces, one per board item, built at the end of every initialisation.
     void BuildSpriteSet();
@@ -128,6 +124,8 @@ protected:
     // The board as a control of its own for the keyboard and for screen readers; clicks go past
     // it to the dialog.
     CKeyboardArea m_board;
+    CBoardKeys m_keys;
+    CVoice m_voice;
 
 private:
     // The About entry at the end of the system menu: once per window, not once per game.
@@ -141,29 +139,17 @@ private:
     const CShip* ShownChoice();
     // Marks for repainting what a panel refresh changes on the board (board_painter.cpp).
     void RepaintBoardChanges();
-    // The descriptions for screen readers: the board's, whose turn it is and which ship would
-    // move; each list's, the type of the ship it shows and, for the side to move, the turn.
-    void DescribeBoard();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
 
-    // --- the board by keyboard, and what readers hear (board_keys.cpp) ---
     void MakeBoardArea();
-    // The selected ship of the side to move; nullptr for none.
-    const RosterRow* MoverRow();
-    // The target back on the selected ship.
+    // The target back on the selected ship, as every change of the turn or the choice puts it.
     void ResetTarget();
-    void PlaceTarget(std::int32_t x, std::int32_t y);
-    CRect TargetRect() const;
-    // Readers hear where the target is and what a move there would do.
-    void SayTarget();
-    // Readers hear `text` where the keyboard is: the board's news, or, on a list or a figure
-    // (after a click), in the description they read with it.
-    void Say(const std::string& text, CWnd* focusBefore, const std::string& listText);
-    std::vector<CKeyboardArea::Part> BoardParts();
-    std::string m_lastNews;  // what readers last heard of a move, for the key that repeats it
-    std::int32_t m_targetX = 0;
-    std::int32_t m_targetY = 0;
-    std::size_t m_nextPoint = 0;  // the next of the points that matter to jump to
+    // Repaints the target's mark where it was (`before`) and where it is, while it is drawn.
+    void RepaintTarget(const CRect& before);
+
+    // --- CVoice::Window ---
+    const RosterRow* MoverRow() override;
+    CRect ShipPicture(const RosterRow& row) override;
 
     // --- CWindowOps, on the real controls ---
     std::int32_t GetListSelection(Side side) override;
@@ -177,6 +163,7 @@ private:
     void NewGame() override;
     void EndProgram() override;
     void PassClickOn() override;
+    void TellMove(const MoveOutcome& outcome) override;
 
     // What the board showed after the last panel refresh, so that the next one repaints only
     // what has changed since: where the choice was framed, and which ships were afloat (in

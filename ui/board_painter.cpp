@@ -107,8 +107,9 @@ void CBattleDlg::OnPaint() {
     if (m_board.HasFocus()) {
         CBrush targetBrush;
         targetBrush.CreateSolidBrush(kTargetColour);
-        dc.FrameRect(TargetRect(), &targetBrush);
-        const CRect centre{m_targetX - 1, m_targetY - 1, m_targetX + 2, m_targetY + 2};
+        dc.FrameRect(m_keys.TargetRect(), &targetBrush);
+        const CPoint target = m_keys.Target();
+        const CRect centre{target.x - 1, target.y - 1, target.x + 2, target.y + 2};
         dc.FrameRect(centre, &targetBrush);
         targetBrush.DeleteObject();
     }

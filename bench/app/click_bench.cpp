@@ -65,18 +65,17 @@ public:
     // turn passes to (a click's case) or on the board (a key's). The rules run untimed.
     double Announce(bool onBoard) {
         if (onBoard) dlg.BoardFocus();
-        CWnd* focus = dlg.Focused();
-        const MoveOutcome outcome = dlg.Game().OnLButtonDown(MK_LBUTTON, kFightX, kFightY);
+        dlg.Voice().MoveBegins();
+        dlg.Game().OnLButtonDown(MK_LBUTTON, kFightX, kFightY);
         const auto start = Clock::now();
-        dlg.Say(outcome, focus);
+        dlg.Voice().MoveEnds();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
     // The dialog with its announcement of a move within reach.
     class Dialog : public CBattleDlg {
     public:
-        void Say(const MoveOutcome& outcome, CWnd* focus) { SayOutcome(outcome, focus); }
-        CWnd* Focused() { return FocusedControl(); }
+        CVoice& Voice() { return m_voice; }
         void BoardFocus() { m_board.SetFocus(); }
     };
     Dialog dlg;

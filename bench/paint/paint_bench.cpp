@@ -18,7 +18,7 @@
 #include "game/board.h"
 #include "game/roster.h"
 #include "interleaved_main.h"
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 #include "res/resource.h"
 #include "ui/battle_dlg.h"
 

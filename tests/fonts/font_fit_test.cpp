@@ -21,7 +21,7 @@
 
 #include "game/roster.h"
 #include "platform/dialog.h"
-#include "platform/dialog_controls.h"
+#include "platform/framework/dialog_controls.h"
 #include "res/resource.h"
 #include "res/templates.h"
 
@@ -123,8 +123,8 @@ TEST(DialogFont, EveryTemplateTextFitsItsControl) {
         ASSERT_TRUE(dlg.Made());
         for (const res::ControlTemplate& c : t->controls) {
             if (c.text == nullptr || *c.text == '\0' || (c.style & res::ctl::kBitmap)) continue;
-            ExpectFits(dlg.Font(), StaticText(c.text, c.style & res::ctl::kNoPrefix), ControlRect(c),
-                       "control " + std::to_string(c.id));
+            ExpectFits(dlg.Font(), StaticText(c.text, c.style & res::ctl::kNoPrefix),
+                       ControlRect(c), "control " + std::to_string(c.id));
         }
     }
 }

@@ -1,4 +1,4 @@
-// What the rules answer a move with, what they say a move at a point would do, the points that
+// What the rules tell of a move, what they say a move at a point would do, the points that
 // matter to the keyboard's target, and the words a reader hears of them.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,15 @@ protected:
     const RosterRow* Row(ShipId id) { return FindRow(id.side, id.index); }
     MoveOutcome Move(ShipId id, std::int32_t x, std::int32_t y) {
         Choose(id);
-        return game.OnLButtonDown(0, x, y);
+        return Told(x, y);
+    }
+    // A click, and what the rules told of it: once, whatever the click did.
+    MoveOutcome Told(std::int32_t x, std::int32_t y) {
+        window.told.clear();
+        window.toldAt.clear();
+        game.OnLButtonDown(0, x, y);
+        EXPECT_EQ(window.told.size(), 1u);
+        return window.told.empty() ? MoveOutcome{} : window.told.back();
     }
 };
 
@@ -74,19 +82,21 @@ TEST_F(OutcomeTest, EachKindOfMoveAnswersWithWhatItDidInWords) {
         EXPECT_EQ(o.side, c.mover.side);
         // Nothing is asked of the window before the right limit: no ship is named then.
         EXPECT_EQ(o.mover, c.x > kRightLimit ? nullptr : Row(c.mover));
-        EXPECT_EQ(DescribeOutcome(o), c.words);
+        EXPECT_EQ(DescribeOutcome(o, false), c.words);
     }
 }
 
-TEST_F(OutcomeTest, AWinTellsTheAnswerAndTheDamagesOfTheMoveBeforeTheNewGame) {
+TEST_F(OutcomeTest, AWinIsToldBeforeItsQuestionWithTheDamagesOfTheMove) {
     // Nightstalker into the Red base; a Yes starts the new game inside the move.
     Place(kNightstalker, 460, 500);
     window.answers = {true};
     MoveOutcome o = Move(kNightstalker, 460, 560);
     EXPECT_TRUE(o.won);
     EXPECT_EQ(o.winner, Side::Blue);
-    EXPECT_TRUE(o.playAgain);
-    EXPECT_EQ(DescribeOutcome(o), "Nightstalker to 460, 560, in the Red base. New game.");
+    ASSERT_EQ(window.toldAt.size(), 1u);
+    EXPECT_EQ(window.log.at(window.toldAt[0]), "ask Blue wins! Play again? [Play again?]");
+    EXPECT_EQ(window.log.at(window.toldAt[0] + 1), "new game");
+    EXPECT_EQ(DescribeOutcome(o, true), "Nightstalker to 460, 560, in the Red base. New game.");
 
     // A fight that sinks the last enemy ship ends the game too; the fight is told first.
     window.StartGame();
@@ -94,10 +104,12 @@ TEST_F(OutcomeTest, AWinTellsTheAnswerAndTheDamagesOfTheMoveBeforeTheNewGame) {
     Place(kRanger, 120, 150);
     o = Move(kKatana, 110, 150);
     ASSERT_TRUE(o.won);
-    EXPECT_FALSE(o.playAgain);
+    ASSERT_EQ(window.toldAt.size(), 1u);
+    EXPECT_EQ(window.log.at(window.toldAt[0]), "ask Blue wins! Play again? [Play again?]");
+    EXPECT_EQ(window.log.at(window.toldAt[0] + 1), "end");
     EXPECT_EQ(o.defender, Row(kRanger));
     EXPECT_TRUE(o.moverWon);
-    EXPECT_EQ(DescribeOutcome(o),
+    EXPECT_EQ(DescribeOutcome(o, false),
               "UESS Katana to 110, 150. Fights Ranger: Ranger destroyed; UESS Katana damage 78. "
               "Blue wins.");
 }
@@ -122,7 +134,7 @@ TEST_F(OutcomeTest, ThePreviewIsWhatTheMoveThenDoes) {
         EXPECT_EQ(preview.refusal, p.refusal);
         EXPECT_EQ(preview.engages, p.engages);
         const GameSnapshot before = Snapshot();
-        const MoveOutcome o = game.OnLButtonDown(0, p.x, p.y);
+        const MoveOutcome o = Told(p.x, p.y);
         EXPECT_EQ(o.refusal, p.refusal);
         EXPECT_EQ(o.defender, p.engages);
         if (p.refusal == Refusal::None) {

@@ -26,7 +26,7 @@ GOOD = {
     "res/resource.h": "#pragma once\n",
     "res/templates.h": "#pragma once\n#include <span>\n",
     "platform/message_map.h": "#pragma once\n",
-    "platform/title_bar.h": "#pragma once\n#include <QWidget>\n",
+    "platform/desktop/title_bar.h": "#pragma once\n#include <QWidget>\n",
     "platform/dialog.cpp": '#include "platform/message_map.h"\n#include "res/templates.h"\n'
                            "#include <QWidget>\n#include <QtCore/QString>\n#include <wayland-client.h>\n",
     "ui/battle_dlg.cpp": '#include "game/board.h"\n#include "platform/message_map.h"\n'
@@ -49,7 +49,7 @@ PLANTED = {
                           "#include <wayland-client.h>"],  # a library its row does not name
     "ui/about_dlg.cpp": [
         '#include "platform/message_map.h"',
-        '#include "platform/title_bar.h"',  # a private header of the layer below
+        '#include "platform/desktop/title_bar.h"',  # a private header of the layer below
         "#include <QWidget>",  # the toolkit, which only platform may use
     ],
 }

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "game/roster.h"
+#include "platform/drawing/picture.h"
 #include "platform/gdi.h"
-#include "platform/picture.h"
 #include "res/resource.h"
 #include "support/dialog_driver.h"
 #include "ui/about_dlg.h"

@@ -11,7 +11,7 @@
 #include <climits>
 #include <set>
 
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/desktop/title_bar.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
-#include "platform/title_bar.h"
 #include "platform/winapp.h"
 #include "res/resource.h"
 #include "support/active_modal.h"
@@ -273,8 +273,8 @@ TEST_F(DialogLayer, EveryWayOutOfTheMenusGivesTheKeyboardBack) {
     const Key f10{Qt::Key_F10, {}};
     const Key right{Qt::Key_Right, {}};
     const std::vector<std::vector<Key>> ways = {
-        {altF, esc}, {altF, esc, altH, esc}, {altF, altH, esc}, {f10, esc}, {f10, f10},
-        {altF, right, esc},
+        {altF, esc}, {altF, esc, altH, esc}, {altF, altH, esc}, {f10, esc},
+        {f10, f10},  {altF, right, esc},
     };
     Fill({"Hammer", "Longsword"});
     for (const auto& keys : ways) {

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "game/battle_game.h"
+#include "game/outcome.h"
 #include "game/roster.h"
 #include "game/window_ops.h"
 
 // Plays the dialog's part for headless runs. The lists behave like the real combo boxes as far as
 // the rules can see (a selection per list, entries replaced in place, an enabled flag); every call
 // that has an effect is appended to `log` as a short line, in order. Queries (GetListSelection)
-// are not logged: they change nothing, and a refused click must leave the log empty.
+// are not logged: they change nothing, and a refused click must leave the log empty. What a move
+// did (TellMove) is kept apart, in `told`, one outcome per click.
 class CRecordingWindow : public CWindowOps {
 public:
     struct List {
@@ -32,6 +34,8 @@ public:
     void StartGame() {
         Reset();
         log.clear();
+        told.clear();
+        toldAt.clear();
     }
 
     List& ListOf(Side side) { return m_lists[side == Side::Blue ? 0 : 1]; }
@@ -75,8 +79,15 @@ public:
     }
     void EndProgram() override { Record("end"); }
     void PassClickOn() override { Record("default click"); }
+    void TellMove(const MoveOutcome& outcome) override {
+        if (!recording) return;
+        told.push_back(outcome);
+        toldAt.push_back(log.size());
+    }
 
     std::vector<std::string> log;
+    std::vector<MoveOutcome> told;
+    std::vector<std::size_t> toldAt;  // for each outcome told, how many log lines came before it
     bool recording = true;     // off for benchmarks: the lists still work, nothing is formatted
     std::deque<bool> answers;  // scripted answers to AskYesNo, front first; empty means No
 

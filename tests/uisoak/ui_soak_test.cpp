@@ -60,13 +60,15 @@ std::size_t HeapInUse() {
 constexpr int kTroopControls[] = {IDC_TROOPS, IDC_TROOPS_LABEL, IDC_TROOP_EXPERIENCE,
                                   IDC_TROOP_EXPERIENCE_LABEL};
 
-// The main dialog with its clicks, list choices and File > New observed on their way in, so the
-// soak knows whose ship the panel must show and can check that a refused click changed nothing.
+// The main dialog with its clicks, board keys, list choices and File > New observed on their way
+// in, so the soak knows whose ship the panel must show and can check that a refused click (or a
+// key that made no move) changed nothing.
 class SoakDlg : public CTestBattleDlg {
 public:
     static const MessageMap* GetThisMessageMap() {
         static constexpr MessageEntry kEntries[] = {
             MapLButtonDown<&SoakDlg::OnClickObserved>(),
+            MapKeyDown<&SoakDlg::OnKeyObserved>(),
             MapNotify<&SoakDlg::OnBlueChoiceObserved>(CBN_SELCHANGE, IDC_BLUE_LIST),
             MapNotify<&SoakDlg::OnRedChoiceObserved>(CBN_SELCHANGE, IDC_RED_LIST),
             MapCommand<&SoakDlg::OnFileNewObserved>(ID_FILE_NEW),
@@ -94,17 +96,28 @@ public:
 private:
     void OnClickObserved(UINT flags, CPoint point) {
         ++clicks;
+        Observe([&] { OnLButtonDown(flags, point); },
+                "a refused click at " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    // A key on the board may commit the move at the target, the very move of a click there.
+    BOOL OnKeyObserved(UINT key, UINT flags) {
+        BOOL taken = FALSE;
+        Observe([&] { taken = OnKeyDown(key, flags); }, "the key " + std::to_string(key));
+        return taken;
+    }
+    // A move passes the turn; anything else leaves the game as it was.
+    template <typename Handler>
+    void Observe(Handler handler, const std::string& what) {
         const std::array<CShip, kShipCount> before = Ships();
         const std::array<QString, kShipCount> entriesBefore = EntryTexts();
         const bool redBefore = Game().m_redToMove;
-        OnLButtonDown(flags, point);
+        handler();
         if (Game().m_redToMove != redBefore) {
             ++moves;
             panelSide = Game().SideToMove();
         } else if (!HasEnded() && fault.empty() &&
                    (Ships() != before || EntryTexts() != entriesBefore)) {
-            fault = "a refused click at " + std::to_string(point.x) + "," +
-                    std::to_string(point.y) + " changed the game";
+            fault = what + " changed the game";
         }
     }
     void OnBlueChoiceObserved() {
@@ -139,7 +152,8 @@ private:
 CRecordingWindow::List ReadList(SoakDlg& dlg, Side side) {
     CRecordingWindow::List list;
     QComboBox* combo = dlg.Combo(side);
-    for (int i = 0; i < combo->count(); ++i) list.entries.push_back(combo->itemText(i).toStdString());
+    for (int i = 0; i < combo->count(); ++i)
+        list.entries.push_back(combo->itemText(i).toStdString());
     list.selection = dlg.List(side).GetCurSel();
     list.enabled = dlg.List(side).IsWindowEnabled();
     return list;

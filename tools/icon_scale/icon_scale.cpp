@@ -2,16 +2,16 @@
 //
 // Usage: icon_scale SIZE OUT.png ART.png...
 // Of the art given, the one the window's icons would show at SIZE is scaled
-// (platform/best_drawing.h), so a size that has art of its own is copied as it is. Sampling, never
-// filtering: the icon is pixel art and must keep its hard edges and its exact colours. The
-// sampling is done here rather than by QImage::scaled, which goes through premultiplied alpha and
-// so shifts the colour of the half-transparent rim pixels.
+// (platform/drawing/best_drawing.h), so a size that has art of its own is copied as it is.
+// Sampling, never filtering: the icon is pixel art and must keep its hard edges and its exact
+// colours. The sampling is done here rather than by QImage::scaled, which goes through
+// premultiplied alpha and so shifts the colour of the half-transparent rim pixels.
 #include <QImage>
 #include <QString>
 #include <cstdio>
 #include <vector>
 
-#include "platform/best_drawing.h"
+#include "platform/drawing/best_drawing.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The windows a dialog owns: their font and the owner they hand the activation back to.
-#include "platform/owned_window.h"
+#include "platform/framework/owned_window.h"
 
 #include <QWidget>
 

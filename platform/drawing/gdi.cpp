@@ -1,4 +1,5 @@
-// The drawing calls of the dialog layer on QPainter and QPixmap.
+// The drawing calls of the dialog layer on QPainter and QPixmap: bitmaps, brushes, device
+// contexts.
 #include "platform/gdi.h"
 
 #include <QColor>
@@ -17,7 +18,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/drawing/device_pixels.h"
+#include "platform/drawing/picture.h"
 #include "platform/winapp.h"
 #include "platform/wnd.h"
 
@@ -52,45 +54,6 @@ QRect Reachable(std::int64_t left, std::int64_t top, std::int64_t right, std::in
 
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-// Whether the painter puts whole logical pixels on whole device pixels: true at a whole scale on
-// a window whose client area starts on a device pixel.
-bool OnWholeDevicePixels(const QPainter& painter) {
-    const QTransform t = painter.deviceTransform();
-    const auto whole = [](qreal v) { return v == std::round(v); };
-    return t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.m22()) && whole(t.dx()) &&
-           whole(t.dy());
-}
-
-// At a fractional scale an edge of a copied picture can fall on the middle of a device pixel, and
-// Qt's ways of copying a picture (one for a paint of the whole window, another for a paint
-// clipped to a few rectangles) settle such a pixel differently: a partial repaint would leave a
-// row or column that a full one does not. So there a picture is copied in device pixels onto a
-// device rectangle worked out here, the same in every paint.
-QPoint DevicePixelAt(const QPainter& painter, QPoint logical) {
-    const QPointF p = painter.deviceTransform().map(QPointF(logical));
-    return {static_cast<int>(std::floor(p.x() + 0.5)), static_cast<int>(std::floor(p.y() + 0.5))};
-}
-
-void DrawPicture(QPainter& painter, const QRectF& target, const QPixmap& picture,
-                 const QRectF& source) {
-    painter.drawPixmap(target, picture, source);
-}
-
-void DrawPicture(QPainter& painter, const QRectF& target, const QImage& picture,
-                 const QRectF& source) {
-    painter.drawImage(target, picture, source);
-}
-
-// Copies `source` (in the picture's own pixels) onto `target`, in the painter's device pixels.
-template <typename Picture>
-void DrawOnDevicePixels(QPainter& painter, const QRect& target, const Picture& picture,
-                        const QRect& source) {
-    const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
-    DrawPicture(painter, QRectF(target), picture, QRectF(source));
-    painter.setWorldTransform(world);
 }
 
 }  // namespace
@@ -163,174 +126,6 @@ QFont DefaultDCFont() {
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
-}
-
-namespace {
-
-// What of a font decides the look of a text; a plain record, so that no font object lives on in a
-// cache after the application has gone.
-struct FontKey {
-    QString family;
-    qreal pointSize;
-    int pixelSize;
-    int weight;
-    int stretch;
-    bool italic;
-    int strategy;  // solid or smoothed letters
-    int hinting;
-    int dpiX;
-    int dpiY;
-    bool operator==(const FontKey&) const = default;
-};
-
-// Why a font cannot draw `text`, whose ink it puts in `ink` around an origin on the baseline, or
-// nothing when it can: it lacks letters of the text, or its metrics are not those of a line of
-// text (a line a few ems high at most, letters a few ems wide at most, ink within a line of them).
-QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& ink, qreal em) {
-    const auto ucs4 = text.toUcs4();
-    const bool lacksLetters = std::any_of(ucs4.begin(), ucs4.end(), [&](char32_t c) {
-        return !QChar::isSpace(c) && !metrics.inFontUcs4(c);
-    });
-    const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
-    if (lacksLetters) return QStringLiteral("has no glyphs for ") + quoted;
-    const int line = metrics.height();
-    const int advance = metrics.horizontalAdvance(text);
-    const QRect room = QRect(0, -metrics.ascent(), advance, line).adjusted(-line, -line, line, line);
-    if (line <= 0 || line > 4 * em + 4 || advance > ucs4.size() * (4 * em + 4) ||
-        !room.contains(ink))
-        return QStringLiteral("makes %1 %2 x %3 pixels large")
-            .arg(quoted)
-            .arg(ink.width())
-            .arg(ink.height());
-    return {};
-}
-
-// Said once in a run, however many texts and paints meet the font: one line, on stderr.
-void WarnOnceOfUnusableFont(const QFont& font, const QString& why) {
-    static bool warned = false;
-    if (warned) return;
-    warned = true;
-    qWarning("No usable font for the board's words and names: \"%s\" %s; the board is drawn "
-             "without them.",
-             qUtf8Printable(font.family()), qUtf8Printable(why));
-}
-
-}  // namespace
-
-struct CPreparedText::Prepared {
-    // How a text is drawn in a font: as its image, straight with the painter, or not at all.
-    enum class Way { Image, Straight, None };
-    struct Rendering {
-        FontKey font;
-        qreal pixelRatio;
-        QRgb colour;
-        QImage image;
-        QPoint offset;  // of the image from the text's top-left, in logical pixels
-        Way way;
-    };
-    const Rendering& RenderingFor(const QPainter& painter, const QFont& font, qreal pixelRatio,
-                                  const QColor& colour);
-
-    QString m_text;
-    std::vector<Rendering> m_renderings;
-};
-
-CPreparedText::CPreparedText() : m_prepared(std::make_unique<Prepared>()) {}
-CPreparedText::CPreparedText(const char* text)
-    : m_prepared(std::make_unique<Prepared>(Prepared{QString::fromUtf8(text ? text : ""), {}})) {}
-CPreparedText::CPreparedText(CPreparedText&&) noexcept = default;
-CPreparedText& CPreparedText::operator=(CPreparedText&&) noexcept = default;
-CPreparedText::~CPreparedText() = default;
-
-const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
-    const QPainter& painter, const QFont& font, qreal pixelRatio, const QColor& colour) {
-    // Point sizes turn into pixels at the window's resolution, which the image must share.
-    QPaintDevice* device = painter.device();
-    const int dpiX = device ? device->logicalDpiX() : 96;
-    const int dpiY = device ? device->logicalDpiY() : 96;
-    const FontKey key{font.family(),
-                      font.pointSizeF(),
-                      font.pixelSize(),
-                      font.weight(),
-                      font.stretch(),
-                      font.italic(),
-                      font.styleStrategy(),
-                      font.hintingPreference(),
-                      dpiX,
-                      dpiY};
-    for (const Rendering& r : m_renderings)
-        if (r.colour == colour.rgb() && r.pixelRatio == pixelRatio && r.font == key) return r;
-    // A colour or font not seen before: a handful at most in a run, so the cache stays small.
-    if (m_renderings.size() >= 8) m_renderings.clear();
-
-    // The ink may reach a little past the advance and the line (overhangs, antialiasing).
-    const QFontMetrics metrics(font, device);
-    const QRect ink =
-        metrics.boundingRect(m_text) |
-        QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
-    const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
-
-    // Where no font on the machine has the letters, Qt stands in a face without glyphs whose
-    // metrics are placeholders (a bounding box a hundred thousand pixels away): its image would
-    // be tens of gigabytes of nothing. Such a text is left undrawn.
-    const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpiY / 72.0;
-    if (const QString why = Unusable(metrics, m_text, ink, em); !why.isEmpty()) {
-        WarnOnceOfUnusableFont(font, why);
-        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}, Way::None});
-        return m_renderings.back();
-    }
-    // The image is never larger than the surface it goes on: a text that is, is drawn straight.
-    const QSize surface = painter.window().size();
-    if (box.width() > surface.width() || box.height() > surface.height()) {
-        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}, Way::Straight});
-        return m_renderings.back();
-    }
-
-    QImage image((QSizeF(box.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    constexpr double kInchesPerMetre = 1 / 0.0254;
-    image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX * kInchesPerMetre)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY * kInchesPerMetre)));
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(QPointF(-box.left(), metrics.ascent() - box.top()), m_text);
-    }
-    m_renderings.push_back(
-        {key, pixelRatio, colour.rgb(), std::move(image), box.topLeft(), Way::Image});
-    return m_renderings.back();
-}
-
-void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
-                         const QColor& colour) const {
-    const qreal pixelRatio = PaintedPixelRatio(painter);
-    if (!m_prepared) return;  // moved from
-    const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
-    switch (r.way) {
-        case Prepared::Way::Image: {
-            const QPoint at = QPoint(x, y) + r.offset;
-            if (OnWholeDevicePixels(painter)) {
-                painter.drawImage(at, r.image);
-            } else {
-                // The text was drawn at the device's resolution: one image pixel to one device
-                // pixel.
-                DrawOnDevicePixels(painter, QRect(DevicePixelAt(painter, at), r.image.size()),
-                                   r.image, r.image.rect());
-            }
-            break;
-        }
-        case Prepared::Way::Straight:
-            painter.save();
-            painter.setFont(font);
-            painter.setPen(colour);
-            painter.drawText(QPointF(x, y + painter.fontMetrics().ascent()), m_prepared->m_text);
-            painter.restore();
-            break;
-        case Prepared::Way::None:
-            break;
-    }
 }
 
 CDC::CDC() : m_font(std::make_unique<QFont>(DefaultDCFont())) {}
@@ -429,9 +224,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
         m_painter->drawPixmap(to.topLeft(), picture, from);
     } else {
         // The bitmap magnified onto the device pixels the copy's rectangle rounds to.
-        const QRect pixels(DevicePixelAt(*m_painter, to.topLeft()),
-                           DevicePixelAt(*m_painter, to.bottomRight() + QPoint(1, 1)) -
-                               QPoint(1, 1));
+        const QRect pixels(
+            DevicePixelAt(*m_painter, to.topLeft()),
+            DevicePixelAt(*m_painter, to.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
         DrawOnDevicePixels(*m_painter, pixels, picture, from);
     }
     return TRUE;
@@ -498,7 +293,8 @@ BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
 BOOL CDC::RectVisible(const CRect& rect) const {
     if (m_visible == nullptr) return TRUE;
     for (const CRect& r : *m_visible)
-        if (rect.left < r.right && r.left < rect.right && rect.top < r.bottom && r.top < rect.bottom)
+        if (rect.left < r.right && r.left < rect.right && rect.top < r.bottom &&
+            r.top < rect.bottom)
             return TRUE;
     return FALSE;
 }

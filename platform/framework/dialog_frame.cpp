@@ -1,5 +1,5 @@
 // The Qt windows of a dialog: its frame (keys, the close box, the focus) and its client area.
-#include "platform/dialog_frame.h"
+#include "platform/framework/dialog_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,10 +9,10 @@
 #include <QShowEvent>
 #include <cmath>
 
+#include "platform/desktop/placement.h"
+#include "platform/drawing/picture.h"
+#include "platform/framework/owned_window.h"
 #include "platform/messages.h"
-#include "platform/owned_window.h"
-#include "platform/picture.h"
-#include "platform/placement.h"
 
 // --- DialogFrame ---
 

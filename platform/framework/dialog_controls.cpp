@@ -1,5 +1,5 @@
 // The kinds of dialog control: making each from its template, its messages and its text.
-#include "platform/dialog_controls.h"
+#include "platform/framework/dialog_controls.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "platform/controls.h"
-#include "platform/list_control.h"
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
+#include "platform/framework/list_control.h"
 #include "res/templates.h"
 
 QString StaticText(const char* text, bool noPrefix) {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/start_env.h"
-#include "platform/wayland.h"
+#include "platform/desktop/start_env.h"
+#include "platform/desktop/wayland.h"
 #include "platform/winapp.h"
 
 int main(int argc, char** argv) {

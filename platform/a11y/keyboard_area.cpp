@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/control_accessible.h"
+#include "platform/a11y/control_accessible.h"
 #include "platform/dialog.h"
 
 namespace {
@@ -123,7 +123,7 @@ public:
         if (static_cast<std::size_t>(index) < m_parts.size())
             return m_parts[static_cast<std::size_t>(index)];
         return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
-                                                                               : nullptr;
+                                                                            : nullptr;
     }
     bool IsLatestNews(const QAccessibleInterface* part) const {
         return !m_news.empty() && m_news.back() == part;
@@ -162,7 +162,8 @@ private:
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
         m_parts.clear();
         if (!m_source) return;
-        for (CKeyboardArea::Part& part : m_source()) m_parts.push_back(Register(std::move(part), false));
+        for (CKeyboardArea::Part& part : m_source())
+            m_parts.push_back(Register(std::move(part), false));
     }
     QAccessibleInterface* Register(CKeyboardArea::Part part, bool news) const {
         auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), news);

@@ -1,5 +1,5 @@
 // The message box of the dialog layer: its buttons, its title bar and the answer it requires.
-#include "platform/message_box.h"
+#include "platform/framework/message_box.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -8,9 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/desktop/title_bar.h"
+#include "platform/framework/owned_window.h"
 #include "platform/messages.h"
-#include "platform/owned_window.h"
-#include "platform/title_bar.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The keyboard ways of a dialog's menu bar and menus, on top of Qt's.
-#include "platform/menu_bar.h"
+#include "platform/framework/menu_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // The list semantics of a drop-down list control on top of QComboBox.
-#include "platform/list_control.h"
+#include "platform/framework/list_control.h"
 
 #include <QSignalBlocker>
 #include <algorithm>

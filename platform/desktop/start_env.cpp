@@ -1,6 +1,6 @@
 // What the entry point settles from the environment before Qt starts: a display, and Wayland
 // buffers without OpenGL.
-#include "platform/start_env.h"
+#include "platform/desktop/start_env.h"
 
 #include <QByteArray>
 #include <QList>

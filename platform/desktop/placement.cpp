@@ -1,5 +1,5 @@
 // Where a dialog's window goes on a screen too small to hold it whole.
-#include "platform/placement.h"
+#include "platform/desktop/placement.h"
 
 #include <QMargins>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // Wayland: whether this run is on it, and whether its compositor draws the windows' title bars.
-#include "platform/wayland.h"
+#include "platform/desktop/wayland.h"
 
 #include <wayland-client.h>
 

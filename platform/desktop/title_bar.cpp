@@ -1,5 +1,5 @@
 // The caption bar the layer draws itself where the desktop draws none.
-#include "platform/title_bar.h"
+#include "platform/desktop/title_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/desktop/wayland.h"
 #include "platform/messages.h"
-#include "platform/wayland.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     const QPalette& p = palette();
     QPainter painter(this);
     const QRect r = rect();
-    const QColor face = isDown()      ? p.color(QPalette::Mid)
+    const QColor face = isDown()       ? p.color(QPalette::Mid)
                         : underMouse() ? p.color(QPalette::Light)
                                        : p.color(colours.button);
     // Filled, not stroked: a filled rectangle covers whole device pixels at every scale.
@@ -99,10 +99,10 @@ void CaptionButton::paintEvent(QPaintEvent*) {
             const qreal l = box.left(), t = box.top(), rr = box.right(), b = box.bottom();
             painter.setPen(Qt::NoPen);
             painter.setBrush(ink);
-            painter.drawPolygon(QPolygonF({{l, t}, {l + d, t}, {rr, b - d}, {rr, b}, {rr - d, b},
-                                           {l, t + d}}));
-            painter.drawPolygon(QPolygonF({{rr, t}, {rr, t + d}, {l + d, b}, {l, b}, {l, b - d},
-                                           {rr - d, t}}));
+            painter.drawPolygon(
+                QPolygonF({{l, t}, {l + d, t}, {rr, b - d}, {rr, b}, {rr - d, b}, {l, t + d}}));
+            painter.drawPolygon(
+                QPolygonF({{rr, t}, {rr, t + d}, {l + d, b}, {l, b}, {l, b - d}, {rr - d, t}}));
             break;
         }
     }
@@ -130,9 +130,8 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
         m_menuButton->setFixedSize(inner, inner);
         m_menuButton->setIcon(window->windowIcon());
         m_menuButton->setToolTip(QStringLiteral("System menu"));
-        connect(m_menuButton, &QToolButton::clicked, this, [this] {
-            m_menu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
-        });
+        connect(m_menuButton, &QToolButton::clicked, this,
+                [this] { m_menu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
         row->addWidget(m_menuButton);
     }
     row->addStretch();
@@ -162,7 +161,8 @@ QRect TitleBar::CaptionRect() const {
     int left = 2 * kMargin;
     if (m_menuButton) left = m_menuButton->geometry().right() + 1 + 2 * kMargin;
     int right = width() - 2 * kMargin;
-    for (const QWidget* button : {static_cast<QWidget*>(m_minimize), static_cast<QWidget*>(m_close)})
+    for (const QWidget* button :
+         {static_cast<QWidget*>(m_minimize), static_cast<QWidget*>(m_close)})
         if (button) right = std::min(right, button->geometry().left() - 2 * kMargin);
     return QRect(QPoint(left, 0), QPoint(right - 1, height() - 1));
 }

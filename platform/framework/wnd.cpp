@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/control_accessible.h"
-#include "platform/dialog_controls.h"
+#include "platform/a11y/control_accessible.h"
+#include "platform/framework/dialog_controls.h"
+#include "platform/framework/message_box.h"
 #include "platform/menu.h"
-#include "platform/message_box.h"
 #include "platform/winapp.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/best_drawing.h"
-#include "platform/picture.h"
+#include "platform/drawing/best_drawing.h"
+#include "platform/drawing/picture.h"
 
 namespace {
 

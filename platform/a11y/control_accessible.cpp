@@ -1,5 +1,5 @@
 // The accessible interfaces of the dialog layer's drop-down lists and read-only figures.
-#include "platform/control_accessible.h"
+#include "platform/a11y/control_accessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

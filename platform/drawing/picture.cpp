@@ -1,5 +1,5 @@
 // The program's pictures at the device pixel ratio of each screen.
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -39,8 +39,9 @@ void FollowNewScreens() {
     static QCoreApplication* following = nullptr;
     if (qApp == nullptr || following == qApp) return;
     following = qApp;
-    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp,
-                     [](QScreen* screen) { ScaledPicture::PrepareAll(screen->devicePixelRatio()); });
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [](QScreen* screen) {
+        ScaledPicture::PrepareAll(screen->devicePixelRatio());
+    });
 }
 
 }  // namespace
@@ -95,8 +96,8 @@ void ScaledPicture::Prepare(qreal ratio) {
 
     // The art drawn for the next scale up; above 3 the finest there is.
     const int scale = ratio <= 2 || SameRatio(ratio, 2) ? 2 : 3;
-    QImage art = ReadResourceImage(QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(m_id).arg(scale),
-                                   "png");
+    QImage art =
+        ReadResourceImage(QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(m_id).arg(scale), "png");
     // Art of another size would move the picture on the board: the bitmap serves instead, as it
     // does where the art is missing.
     if (art.size() != m_bitmap.size() * scale) {

@@ -1,5 +1,5 @@
 // The dialogs' font: the templates' face, or the installed face that keeps their texts whole.
-#include "platform/dialog_font.h"
+#include "platform/desktop/dialog_font.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -74,7 +74,8 @@ const Face& ChosenFace() {
         // Without any font at all there is nothing to measure: the texts are asked of Carlito,
         // and whatever Qt stands in draws them.
         const QString fallback = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
-        if (fallback.isEmpty()) return Face{QString::fromLatin1(kMetricFaces[0]), kPixels, kSpacing};
+        if (fallback.isEmpty())
+            return Face{QString::fromLatin1(kMetricFaces[0]), kPixels, kSpacing};
         return SizedFallback(fallback);
     }();
     return chosen;
@@ -83,7 +84,8 @@ const Face& ChosenFace() {
 }  // namespace
 
 QFont DialogFont(const char* face, int points) {
-    if (face != nullptr && face == kTemplateFace && points == kTemplatePoints) return Make(ChosenFace());
+    if (face != nullptr && face == kTemplateFace && points == kTemplatePoints)
+        return Make(ChosenFace());
     QFont font(QString::fromUtf8(face ? face : ""));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
     return font;
