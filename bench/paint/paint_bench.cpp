@@ -1,7 +1,7 @@
 // One full-board paint of the start position: our paint path against a bare QPainter drawing the
 // same primitives, and against a bare fill of the field (the floor); each at a device pixel ratio
-// of 1 and of 2 (the argument). At 2 the board copies the art drawn for 2x; the paint of the
-// bitmaps magnified, as the board did before that art existed, runs beside it.
+// of 1, 2 and 3 (the argument). At 2 and 3 the board copies the art drawn for the ratio; the
+// paint of the bitmaps magnified, as the board did before that art existed, runs beside it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -98,10 +98,10 @@ void BM_WindowRepaint(benchmark::State& state) {
     RenderBoard(state, true);
 }
 
-BENCHMARK(BM_BareFill)->Arg(1)->Arg(2);
-BENCHMARK(BM_BareQPainterBoard)->Arg(1)->Arg(2);
-BENCHMARK(BM_OnPaint)->Arg(1)->Arg(2);
-BENCHMARK(BM_OnPaintMagnifiedBitmaps)->Arg(2);
+BENCHMARK(BM_BareFill)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_BareQPainterBoard)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_OnPaint)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_OnPaintMagnifiedBitmaps)->Arg(2)->Arg(3);
 BENCHMARK(BM_WindowRepaint)->Arg(1)->Arg(2);
 
 }  // namespace
