@@ -40,10 +40,12 @@ public:
     // looks, and again after PartsChanged.
     void SetPartsSource(std::function<std::vector<Part>()> source);
     void PartsChanged();
-    // Readers say `text` now, as the focus's news, placed at `where` (client coordinates). FALSE,
-    // and nothing said, while the area does not have the keyboard focus of the active window,
-    // unless `anywhere`: then readers leave the control they were reading for the news, and come
-    // back to it with the next key there.
+    // Readers say `text` now, as the focus's news, placed at `where` (client coordinates), each
+    // time, the same words too. FALSE, and nothing said, while the area does not have the
+    // keyboard focus of the active window, unless `anywhere`: then readers leave the control
+    // they were reading for the news, and come back to it with the next key there; while the
+    // window is not active (a box of its own is open) the news waits, and readers hear it as
+    // the window has the keyboard again, before the control that takes the focus.
     BOOL Announce(const char* text, const CRect& where, bool anywhere = false);
 
 private:

@@ -33,10 +33,12 @@ if [ "$mode" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; 
 fi
 
 # Building and running the game: the compiler and CMake, Qt (its GUI library holds the X
-# plug-in, qt6-wayland the Wayland one), the Wayland client library's headers (the game asks the
-# compositor whether it draws title bars) and the dialog font.
-run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libwayland-dev
-    fonts-dejavu-core fonts-crosextra-carlito)
+# plug-in, qt6-wayland the Wayland one) with its private headers (the scale a window too large
+# for its screen is shown at), the Wayland client library's headers (the game asks the
+# compositor whether it draws title bars), the X protocol's (the game asks the window manager
+# for its frame) and the dialog font.
+run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-wayland
+    libwayland-dev libxcb1-dev fonts-dejavu-core fonts-crosextra-carlito)
 # Building the Debian package: the library scan and the file check that cpack runs.
 package_packages=(dpkg-dev file)
 # Only the tests: GoogleTest and Google Benchmark, Ninja (CI builds one preset with it), clang

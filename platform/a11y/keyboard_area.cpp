@@ -3,10 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -90,6 +92,14 @@ public:
         setProperty("keyboardArea", true);
         // Clicks reach the client area beneath, exactly as before there was an area.
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Qt tells the application of a focus change after the control's focus-in and before it
+        // tells readers: the news that waited goes first.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (m_held.empty() || !now || now->window() != window() || !isActiveWindow()) return;
+            std::vector<CKeyboardArea::Part> held;
+            held.swap(m_held);
+            for (CKeyboardArea::Part& news : held) Announce(std::move(news));
+        });
     }
     ~AreaWidget() override { Forget(); }
 
@@ -100,17 +110,31 @@ public:
     void PartsChanged() { m_stale = true; }
 
     void Announce(CKeyboardArea::Part news) {
-        // A focus that does not move is no news to Orca, which does not read an object again
-        // that it has just read: each piece of news is a new object. The one before stays a
-        // moment, in case a reader is still asking about it.
+        // A focus that does not move is no news to Orca, so each piece of news is a new object.
+        // Orca also takes a new object for the one it has just read, and stays silent, when the
+        // two share role, name and place on the screen: the same words again (a key pressed
+        // twice, a summary that has not changed) would go unheard. So each piece of news covers
+        // its place or that place one pixel smaller, in turn, and never the place of the one
+        // before.
+        if (m_smaller) {
+            news.rect.right = std::max(news.rect.left, news.rect.right - 1);
+            news.rect.bottom = std::max(news.rect.top, news.rect.bottom - 1);
+        }
+        m_smaller = !m_smaller;
         m_news.push_back(Register(std::move(news), true));
-        while (m_news.size() > 2) {
+        // The earlier ones stay a while: a reader that lags behind a quick player still asks
+        // about each piece of news it was told of, and one that has gone would be dropped.
+        while (m_news.size() > kKeptNews) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_news.front()));
             m_news.pop_front();
         }
         QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
+    // News while a box of the window's own has the keyboard: readers would drop it (it comes
+    // from a window that is not active), so it waits until the window has the keyboard again,
+    // and is said before the control that takes the focus there.
+    void Hold(CKeyboardArea::Part news) { m_held.push_back(std::move(news)); }
 
     // The parts in order, then the latest news.
     int Count() const {
@@ -184,6 +208,9 @@ private:
     mutable bool m_stale = true;
     mutable std::vector<QAccessibleInterface*> m_parts;
     std::deque<QAccessibleInterface*> m_news;
+    static constexpr std::size_t kKeptNews = 8;
+    bool m_smaller = false;  // whether the next piece of news stands one pixel smaller
+    std::vector<CKeyboardArea::Part> m_held;
 };
 
 class AreaAccessible : public QAccessibleWidget {
@@ -278,7 +305,14 @@ void CKeyboardArea::PartsChanged() {
 
 BOOL CKeyboardArea::Announce(const char* text, const CRect& where, bool anywhere) {
     AreaWidget* area = WidgetOf(m_widget);
-    if (!area || !(anywhere ? area->isActiveWindow() : area->hasFocus())) return FALSE;
-    area->Announce(Part{CString(text), CString(), where});
+    if (!area) return FALSE;
+    Part news{CString(text), CString(), where};
+    if (area->hasFocus() || (anywhere && area->isActiveWindow())) {
+        area->Announce(std::move(news));
+    } else if (anywhere) {
+        area->Hold(std::move(news));
+    } else {
+        return FALSE;
+    }
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/desktop/scale_factor.h"
 #include "platform/desktop/start_env.h"
 #include "platform/desktop/wayland.h"
 #include "platform/winapp.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     if (!HaveDisplayFor(argc, argv)) return 1;
     UseSharedMemoryBuffers();
+    KeepScaleFactorShowable(argc > 0 ? argv[0] : "orvane");
     // A desktop matches a window to its menu entry, and so to its icon, by the desktop id: the
     // Wayland app_id is taken from the desktop file name, the X window class from the
     // application name. Both must be known before the first window exists.

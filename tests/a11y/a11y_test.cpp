@@ -75,11 +75,18 @@ TEST_F(Accessibility, ListsAndTypeAreCalledByWhatTheyShowFiguresByTheirLabels) {
     // The type is read by its own words, not described by them.
     EXPECT_EQ(Read(IDC_TYPE, QAccessible::Description), "");
 
-    // Whatever the template gains later: nothing the keyboard reaches goes unnamed.
+    // Whatever the template gains later: nothing the keyboard reaches goes unnamed. What it
+    // reaches holds at least the lists and the figures, so this cannot pass by finding nothing.
+    QList<QWidget*> reached;
     for (QWidget* w : dlg.GetClientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!w->property("tabStop").toBool()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        reached << w;
         EXPECT_FALSE(Accessible(w)->text(QAccessible::Name).isEmpty())
-            << w->property("controlId").toInt();
+            << w->metaObject()->className();
+    }
+    for (const Case& c : cases) {
+        if (c.id == IDC_TYPE) continue;  // read where it stands, never reached
+        EXPECT_TRUE(reached.contains(dlg.GetControlWidget(c.id))) << c.name;
     }
 
     // A list's children: the open list, walked while it is dropped down, and the entry shown.

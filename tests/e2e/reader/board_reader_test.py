@@ -7,7 +7,6 @@ on a figure: the move and the turn passing are heard all the same."""
 import sys
 import time
 
-from harness import wait_for
 from reader import reader_test
 
 BOARD = "Board canvas."
@@ -40,13 +39,9 @@ class Player:
     def hear_ending(self, tail, *keys, until=None):
         """What is said after the keys, once an utterance that ends with `tail` (or one that
         until() accepts) has come."""
-        mark = self.reader.mark()
         self.count(keys)
-        self.game.press(*keys)
-        until = until or (lambda u: u.endswith(tail))
-        wait_for(lambda: any(until(u) for u in self.reader.spoken_since(mark)),
-                 f"the screen reader to say something ending {tail!r}")
-        return self.reader.quiet(mark)
+        return self.reader.hear(until or (lambda u: u.endswith(tail)),
+                                lambda: self.game.press(*keys))
 
     def commit(self, expected):
         """Space on the board: what Orca says of the move is exactly `expected`."""
@@ -68,7 +63,7 @@ class Player:
         there, and back to the board."""
         fleet = "United America" if side == "Blue" else "Europe"
         away, back = ("Tab", "shift+Tab") if side == "Blue" else ("shift+Tab", "Tab")
-        said = self.hear(f"{fleet}: combo box.", away)
+        said = self.hear_ending(f"; {side} to move.", away)
         assert said[0] == f"{fleet}: combo box.", said
         self.pressed = 0
         # One entry at a time, each heard before the next key, as a player listens.

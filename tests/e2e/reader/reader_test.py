@@ -40,7 +40,7 @@ def test_every_choice_in_a_list_is_read_with_label_ship_type_and_turn(reader, ga
 @reader_test
 def test_troop_carrier_figures_are_read_once_whole_with_their_labels(reader, game):
     for ship in ("Longsword", "Nightstalker", "Tigershark", "UESC Montana"):
-        reader.hear(f"{ship}.", lambda: game.press("Down"))
+        reader.hear(lambda u: u.endswith("; Blue to move."), lambda: game.press("Down"))
     # UESC Montana, a shuttle: its five figures in tab order, and back to the list.
     figures = [("Damage", "0"), ("Experience", "80"), ("Morale", "80"), ("Troops", "150"),
                ("Troop experience", "90")]
