@@ -184,13 +184,14 @@ private:
     friend class CPreparedText;
 
     void ApplyTextState();
+    const QFont& Font();
     // The painter's geometry, read at the first call that needs it after the painter was given.
     const PaintGeometry& Geometry();
     // Whether anything drawn on `r` (with a pixel to spare, for the device pixels a fractional
     // ratio rounds to) could show where this DC draws.
     bool MayShow(const QRect& r) const;
 
-    std::unique_ptr<QFont> m_font;                   // DefaultDCFont()
+    std::unique_ptr<QFont> m_font;                   // DefaultDCFont(), once text is drawn
     std::shared_ptr<const ScaledPicture> m_picture;  // null when no bitmap is selected
     CBitmap* m_selected = nullptr;
     bool m_memory = false;

@@ -128,7 +128,13 @@ QFont DefaultDCFont() {
     return font;
 }
 
-CDC::CDC() : m_font(std::make_unique<QFont>(DefaultDCFont())) {}
+CDC::CDC() = default;
+
+const QFont& CDC::Font() {
+    // Made when text is first drawn: most DCs (the surfaces, a paint of no words) never write.
+    if (!m_font) m_font = std::make_unique<QFont>(DefaultDCFont());
+    return *m_font;
+}
 
 CDC::~CDC() {
     DeleteDC();
@@ -292,7 +298,7 @@ COLORREF CDC::SetTextColor(COLORREF color) {
 void CDC::ApplyTextState() {
     if (m_textStateCurrent) return;
     m_painter->setPen(ToQColor(m_textColor));
-    m_painter->setFont(*m_font);
+    m_painter->setFont(Font());
     m_textStateCurrent = true;
 }
 

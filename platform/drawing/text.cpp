@@ -184,7 +184,7 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
 void CPreparedText::Draw(CDC& dc, int x, int y) const {
     if (!m_prepared) return;  // moved from
     QPainter& painter = *dc.m_painter;
-    const QFont& font = *dc.m_font;
+    const QFont& font = dc.Font();
     const QColor colour(GetRValue(dc.m_textColor), GetGValue(dc.m_textColor),
                         GetBValue(dc.m_textColor));
     const PaintGeometry& geometry = dc.Geometry();
