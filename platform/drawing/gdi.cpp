@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/drawing/device_pixels.h"
+#include "platform/drawing/icon_sizes.h"
 #include "platform/drawing/picture.h"
 #include "platform/winapp.h"
 #include "platform/wnd.h"
@@ -62,7 +63,7 @@ int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXICON:
         case SM_CYICON:
-            return 32;
+            return kLargeIconSize;
         default:
             return 0;
     }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QResource>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/drawing/best_drawing.h"
+#include "platform/drawing/icon_sizes.h"
 #include "platform/drawing/picture.h"
 
 namespace {
@@ -164,8 +164,11 @@ HICON LoadIcon(UINT id) {
                         .sliced(prefix.size(), name.size() - prefix.size() - suffix.size())
                         .toInt(&isNumber);
                 if (isNumber)
-                    pictures.push_back(
-                        {size, QStringLiteral(":/res/icons/") + name, format, size <= 32, {}});
+                    pictures.push_back({size,
+                                        QStringLiteral(":/res/icons/") + name,
+                                        format,
+                                        size <= kLargeIconSize,
+                                        {}});
             }
             if (!pictures.empty()) break;
         }
@@ -174,12 +177,6 @@ HICON LoadIcon(UINT id) {
         if (!pictures.empty()) it->second = QIcon(new ResourceIconEngine(std::move(pictures)));
     }
     return &it->second;
-}
-
-QImage ReadResourceImage(const QString& path, const char* format) {
-    QImageReader reader(path, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
 }
 
 void Apply3dControlsLook() {
