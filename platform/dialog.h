@@ -43,7 +43,7 @@ class CMenu;
 class CDialog;
 class ControlKind;
 class DialogFrame;
-class WindowMenu;
+class WindowSystemMenu;
 class WindowMenuBar;
 struct DialogWindowsOwner;
 
@@ -118,7 +118,7 @@ public:
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    CMenu* SystemMenu() override { return m_systemMenu.get(); }
+    CMenu* SystemMenu() override;
     void ResetSystemMenu() override;
 
 private:
@@ -162,11 +162,11 @@ private:
     WindowMenuBar* m_menuBar = nullptr;
     QWidget* m_titleBar = nullptr;
     QToolButton* m_sysMenuButton = nullptr;
-    std::unique_ptr<CMenu> m_systemMenu;
-    WindowMenu* m_systemWindowMenu = nullptr;  // the menu m_systemMenu fills, as the frame shows it
+    std::unique_ptr<WindowSystemMenu> m_systemMenu;
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
     std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem
     std::map<int, Control> m_controls;             // by id, the first of each in template order
+    std::vector<QWidget*> m_tabStops;              // the template's tab stops, in its order
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     bool m_ended = false;

@@ -21,7 +21,12 @@ constexpr UINT kKeyEnemy = 'E';
 constexpr UINT kKeyRepair = 'R';
 constexpr UINT kKeyBase = 'B';
 constexpr UINT kKeySummary = 'S';
+constexpr UINT kKeyFleet = 'F';  // with Shift the enemy's
+constexpr UINT kKeyExactPoint = 'P';
 constexpr UINT kKeyLastMove = 'L';
+// Help where a desktop program has it, and on the key that asks a question.
+constexpr UINT kKeyHelp = VK_F1;
+constexpr UINT kKeyQuestion = '?';
 
 }  // namespace
 
@@ -98,6 +103,13 @@ BoardRequest CBoardKeys::Press(const CBattleGame& game, const RosterRow* mover, 
             return jump(TargetPoint::Kind::Base, shift, BoardRequest::NoBase);
         case kKeySummary:
             return BoardRequest::Summary;
+        case kKeyFleet:
+            return shift ? BoardRequest::EnemyFleet : BoardRequest::OwnFleet;
+        case kKeyExactPoint:
+            return BoardRequest::ExactPoint;
+        case kKeyHelp:
+        case kKeyQuestion:
+            return BoardRequest::Help;
         case kKeyLastMove:
             return BoardRequest::LastMove;
         // Enter commits too, as a multi-line edit keeps Enter in a dialog: a player who presses

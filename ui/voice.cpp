@@ -143,6 +143,18 @@ void CVoice::Answer(BoardRequest request) {
         case BoardRequest::Summary:
             Announce(DescribePosition(m_game, mover));
             break;
+        case BoardRequest::OwnFleet:
+            Announce(DescribeFleet(m_game, mover, m_game.SideToMove()));
+            break;
+        case BoardRequest::EnemyFleet:
+            Announce(DescribeFleet(m_game, mover, Enemy(m_game.SideToMove())));
+            break;
+        case BoardRequest::ExactPoint:
+            Announce(DescribeExactPoint(m_game, mover, target.x, target.y));
+            break;
+        case BoardRequest::Help:
+            Announce(DescribeKeys());
+            break;
         case BoardRequest::LastMove:
             Announce(m_lastNews.empty() ? "No move yet." : m_lastNews);
             break;

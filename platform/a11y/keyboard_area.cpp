@@ -17,6 +17,7 @@
 #include "platform/a11y/control_accessible.h"
 #include "platform/dialog.h"
 #include "platform/a11y/reader_events.h"
+#include "platform/framework/widget_role.h"
 
 namespace {
 
@@ -33,8 +34,6 @@ UINT KeyCode(const QKeyEvent* event) {
             return VK_DOWN;
         case Qt::Key_Home:
             return VK_HOME;
-        case Qt::Key_End:
-            return VK_END;
         case Qt::Key_PageUp:
             return VK_PRIOR;
         case Qt::Key_PageDown:
@@ -44,6 +43,10 @@ UINT KeyCode(const QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return VK_RETURN;
+        case Qt::Key_F1:
+            return VK_F1;
+        case Qt::Key_Question:
+            return '?';
         default:
             break;
     }
@@ -101,13 +104,12 @@ void Remove(QAccessibleInterface* iface) {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
-class AreaWidget : public QWidget {
+class AreaWidget : public QWidget, public WidgetRole {
 public:
     AreaWidget(CDialog& dialog, QWidget* client) : QWidget(client), m_dialog(dialog) {
         setFocusPolicy(Qt::TabFocus);
-        // The layer hands the focus of a disabled control past it (CWnd::EnableWindow).
-        setProperty("keyboardArea", true);
-        // Clicks reach the client area beneath, exactly as before there was an area.
+        // Clicks go through to the client area beneath: a click is the dialog's, never the
+        // area's.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // Qt tells the application of a focus change after the control's focus-in and before it
         // tells readers: the news that waited goes first. Other news keeps the focus for readers
@@ -121,6 +123,11 @@ public:
         });
     }
     ~AreaWidget() override { Forget(); }
+
+    // The player's own Tab brings the keyboard here, never a disabled control handing it on;
+    // readers find the area's description where CWnd keeps it.
+    bool TakesFocusOnlyByTab() const override { return true; }
+    bool ReadsLayerDescription() const override { return true; }
 
     void SetSource(std::function<std::vector<CKeyboardArea::Part>()> source) {
         m_source = std::move(source);
@@ -296,7 +303,7 @@ public:
         return s;
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description) return widget()->property(kReaderDescription).toString();
+        if (t == QAccessible::Description) return ReaderDescription(widget());
         return QAccessibleWidget::text(t);
     }
 

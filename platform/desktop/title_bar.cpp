@@ -4,15 +4,18 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "platform/desktop/wayland.h"
+#include "platform/drawing/icon_sizes.h"
 #include "platform/messages.h"
 
 namespace {
@@ -23,7 +26,6 @@ std::optional<bool>& Forced() {
 }
 
 constexpr int kMargin = 2;
-constexpr int kIconSize = 16;
 
 bool Active(const QWidget* w) {
     return w->window()->isActiveWindow();
@@ -128,7 +130,7 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
         m_menuButton = new QToolButton(this);
         m_menuButton->setAutoRaise(true);
         m_menuButton->setFocusPolicy(Qt::NoFocus);
-        m_menuButton->setIconSize(QSize(kIconSize, kIconSize));
+        m_menuButton->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
         m_menuButton->setFixedSize(inner, inner);
         m_menuButton->setIcon(window->windowIcon());
         m_menuButton->setToolTip(QStringLiteral("System menu"));
@@ -233,4 +235,27 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+Qt::WindowFlags WithOwnTitleBar(Qt::WindowFlags flags) {
+    return (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
+}
+
+TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons,
+                      std::function<void(unsigned)> command, std::function<void(QPoint)> menu,
+                      QWidget* below) {
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        window->setWindowFlags(WithOwnTitleBar(window->windowFlags()));
+    auto* bar = new TitleBar(window, buttons, std::move(command), std::move(menu));
+    QWidget* head = bar;
+    if (below) {
+        head = new QWidget(window);
+        auto* stack = new QVBoxLayout(head);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(bar);
+        stack->addWidget(below);
+    }
+    window->layout()->setMenuBar(head);
+    return bar;
 }

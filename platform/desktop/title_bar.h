@@ -89,3 +89,13 @@ private:
     QWidget* m_edges[4] = {};
     std::function<void(QPoint)> m_menu;
 };
+
+// The flags of a window that carries the layer's own title bar: frameless to Qt, which otherwise
+// keeps a frame of its own for a window that still asks for any title-bar hint.
+Qt::WindowFlags WithOwnTitleBar(Qt::WindowFlags flags);
+// Fits the layer's own title bar to `window`, whose layout holds its content: the window goes
+// frameless (where it is not already), and the bar, with `below` (a menu bar) under it where
+// there is one, heads the layout. The bar's arguments are TitleBar's.
+TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons,
+                      std::function<void(unsigned)> command, std::function<void(QPoint)> menu,
+                      QWidget* below = nullptr);

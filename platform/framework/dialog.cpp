@@ -129,10 +129,10 @@ void CDialog::MakeControls() {
     for (const res::ControlTemplate& c : m_template->controls) {
         const ControlKind& kind = ControlKindOf(c);
         QWidget* w = kind.Make(c, UnitsToRect(c.x, c.y, c.cx, c.cy), site);
-        w->setProperty("controlId", c.id);
         m_controls.try_emplace(c.id, Control{w, &kind});
-        w->setProperty("tabStop", (c.style & res::ctl::kTabStop) != 0);
-        if (!(c.style & res::ctl::kTabStop) && w->focusPolicy() != Qt::NoFocus)
+        if (c.style & res::ctl::kTabStop)
+            m_tabStops.push_back(w);
+        else if (w->focusPolicy() != Qt::NoFocus)
             w->setFocusPolicy(Qt::ClickFocus);
         if (c.style & res::ctl::kDisabled) w->setEnabled(false);
         if (!(c.style & res::ctl::kVisible)) w->hide();
@@ -164,9 +164,8 @@ void CDialog::RunInit() {
 }
 
 void CDialog::FocusFirstTabStop() {
-    const QList<QWidget*> children = m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : children) {
-        if (w->property("tabStop").toBool() && !w->isHidden() && w->isEnabled()) {
+    for (QWidget* w : m_tabStops) {
+        if (!w->isHidden() && w->isEnabled()) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -272,9 +271,13 @@ QWidget* CDialog::GetSystemMenuButton() const noexcept {
     return m_sysMenuButton;
 }
 
+CMenu* CDialog::SystemMenu() {
+    return m_systemMenu.get();
+}
+
 QWidget* CDialog::GetControlWidget(int id) const {
-    // Every panel write looks up six controls; a scan of the children's properties cost more
-    // than the rules and the panel's texts together.
+    // By id from a map, not by a scan of the children: every panel write looks up six controls,
+    // and a scan costs more than the rules and the panel's texts together.
     const auto it = m_controls.find(id);
     return it != m_controls.end() ? it->second.widget : nullptr;
 }
@@ -317,7 +320,7 @@ void CDialog::DestroyWidgets() {
     m_items.clear();
     m_controls.clear();
     m_systemMenu.reset();
-    m_systemWindowMenu = nullptr;
+    m_tabStops.clear();
     m_menuBar = nullptr;
     m_titleBar = nullptr;
     m_sysMenuButton = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/a11y/reader_events.h"
+#include "platform/desktop/frame_extents.h"
 #include "platform/desktop/placement.h"
 #include "platform/drawing/picture.h"
 #include "platform/framework/owned_window.h"
@@ -94,7 +95,13 @@ void DialogFrame::changeEvent(QEvent* event) {
 
 void DialogFrame::setVisible(bool visible) {
     // The program's first window decides the scale it is shown at, before Qt makes it.
-    if (visible && !isVisible()) FitScaleToScreen(*this);
+    if (visible && !isVisible()) {
+        FitScaleToScreen(*this);
+        // Made now rather than by the showing, so the window manager answers while Qt readies
+        // the window (winId() would make every child a native window too).
+        create();
+        m_frame = AskFrameOf(*this);
+    }
     QDialog::setVisible(visible);
 }
 
@@ -104,7 +111,8 @@ void DialogFrame::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // It is not on the screen yet: it moves in as far as its whole frame, as the window manager
     // will draw it, needs to be on the screen.
-    KeepOnScreen(*this);
+    KeepOnScreen(*this, m_frame.get());
+    m_frame.reset();
     // At a fractional scale Qt asks the window manager to size the window in steps of whole
     // native pixels per logical pixel (2 at 1.75), from a base of nothing; a window manager that
     // keeps to the steps makes a fixed-size window short of its content. Counted from the

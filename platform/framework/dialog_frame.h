@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "platform/types.h"
 
+class FrameExtentsRequest;
 class QRegion;
 
 // What the frame and the client area hand on to the dialog they belong to: the dialog fills these
@@ -58,6 +60,8 @@ private:
     const DialogWindowsOwner& m_owner;
     QPointer<QWidget> m_control;  // the control that had the focus last
     QMetaObject::Connection m_focusWatch;
+    // The window manager's frame, asked for as the window is made, read as it is placed.
+    std::unique_ptr<FrameExtentsRequest> m_frame;
 };
 
 // The client area: board coordinates, painting and clicks.

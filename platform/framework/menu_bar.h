@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <functional>
 
+#include "platform/menu.h"
+
 // A menu of the window: a menu of the bar, or the system menu.
 class WindowMenu : public QMenu {
 public:
@@ -24,6 +26,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The system menu as the program sees it, a CMenu, and as the window shows it, a WindowMenu.
+class WindowSystemMenu : public CMenu {
+public:
+    explicit WindowSystemMenu(WindowMenu* menu) : CMenu(menu), m_shown(menu) {}
+    WindowMenu* Shown() const noexcept { return m_shown; }
+
+private:
+    WindowMenu* m_shown;
 };
 
 class WindowMenuBar : public QMenuBar {

@@ -67,9 +67,8 @@ int ShowMessageBox(QWidget* owner, const char* text, const CString& title, UINT 
     if (OwnTitleBars()) {
         // Where the desktop draws no title bar: the layer's own, with the caption in full and a
         // close box only where the box may be closed.
-        box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
-        box.layout()->setMenuBar(new TitleBar(
-            &box, {false, type != MB_YESNO}, [&box](unsigned) { box.close(); }, nullptr));
+        FitTitleBar(
+            &box, {false, type != MB_YESNO}, [&box](unsigned) { box.close(); }, nullptr);
     }
     box.exec();
     ReactivateOwner(owner);

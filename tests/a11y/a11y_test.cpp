@@ -162,13 +162,13 @@ TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
          // After the kill Blue's list moved on to the next entry, Longsword. The focus went
          // with the turn to Red's list, which tells what the move did before the turn.
          "Red (Europe) to move; selected ship: Ranger", "Fighter",
-         "Hammer to 60, 20. Fights Ranger: Hammer destroyed; Ranger damage 38. Fighter; Red to "
+         "Hammer to A1. Fights Ranger: Hammer destroyed; Ranger damage 38. Fighter; Red to "
          "move"},
         {"Red chooses a ship", [&] { Choose(Side::Red, 2); },
          "Red (Europe) to move; selected ship: Falcon", "Fighter", "Light fighter; Red to move"},
         {"Red moves", [&] { PassTurn(Side::Red); },
          "Blue (United America) to move; selected ship: Longsword",
-         "Falcon to 755, 570. Fighter; Blue to move", "Light fighter"},
+         "Falcon to H6. Fighter; Blue to move", "Light fighter"},
         {"Blue chooses its destroyed ship", [&] { Choose(Side::Blue, 0); },
          "Blue (United America) to move; selected ship: Hammer (KIA)", "Bomber; Blue to move",
          "Light fighter"},

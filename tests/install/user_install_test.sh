@@ -11,6 +11,12 @@ source_dir=$1 package_dir=$2
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 package_installed() { dpkg-query -W -f='${Status}' orvane 2>/dev/null | grep -q "install ok installed"; }
+# The package is the machine's, not this build's: a run that installed it removes it at its end,
+# so runs from other build trees on the same machine take turns.
+lock=/tmp/orvane-installed-package.lock
+[ -e "$lock" ] || : > "$lock" 2>/dev/null || true
+exec 9<"$lock"
+flock 9
 root=()
 if package_installed || [ "$(id -u)" -eq 0 ]; then
     :

@@ -60,14 +60,14 @@ def test_troop_carrier_figures_are_read_once_whole_with_their_labels(reader, gam
 # Moves that bring Blue's Hammer and Red's Ranger together, Ranger attacking last: Ranger's
 # light attack (85 + 85 + 90) beats Hammer's defence (60 + 70 + 80), and Hammer is destroyed.
 # The list the turn passes to tells the move first, then its ship's type and the turn.
-MOVES = [((150, 120), "Europe", "Ranger", "Hammer to 150, 120. Fighter; Red to move"),
-         ((515, 440), "United America", "Hammer", "Ranger to 515, 440. Bomber; Blue to move"),
-         ((250, 220), "Europe", "Ranger", "Hammer to 250, 220. Fighter; Red to move"),
-         ((395, 320), "United America", "Hammer", "Ranger to 395, 320. Bomber; Blue to move"),
-         ((340, 300), "Europe", "Ranger", "Hammer to 340, 300. Fighter; Red to move"),
+MOVES = [((150, 120), "Europe", "Ranger", "Hammer to B2. Fighter; Red to move"),
+         ((515, 440), "United America", "Hammer", "Ranger to F5. Bomber; Blue to move"),
+         ((250, 220), "Europe", "Ranger", "Hammer to C3. Fighter; Red to move"),
+         ((395, 320), "United America", "Hammer", "Ranger to D4. Bomber; Blue to move"),
+         ((340, 300), "Europe", "Ranger", "Hammer to D4. Fighter; Red to move"),
          # Blue's list moved on from the lost ship.
          ((345, 300), "United America", "Longsword",
-          "Ranger to 345, 300. Fights Hammer: Hammer destroyed; Ranger damage 70. "
+          "Ranger to D4. Fights Hammer: Hammer destroyed; Ranger damage 70. "
           "Fighter; Blue to move")]
 
 
