@@ -201,7 +201,9 @@ install_for_user() {
         else
             echo "dev.sh user-install: nothing was installed." >&2
         fi
-        echo "To install, move that file away (or delete it), then run" \
+        local which="that file" it="it"
+        [ ${#blocked[@]} -eq 1 ] || { which="those files"; it="them"; }
+        echo "To install, move $which away (or delete $it), then run" \
              "'bash scripts/dev.sh user-install' again." >&2
         exit 1
     fi
