@@ -96,10 +96,10 @@ echo "# a line of the user's" >> "$entry"
 if as_user bash "$source_dir/scripts/dev.sh" user-install > "$work/reinstall.log" 2>&1; then
     fail "the reinstall over the changed $entry went through: $(cat "$work/reinstall.log")"
 fi
-grep -q "$entry has changed since the last install" "$work/reinstall.log" &&
-    grep -q "still in place" "$work/reinstall.log" &&
-    grep -q "move that file away" "$work/reinstall.log" ||
-    fail "the reinstall did not say what stopped it: $(cat "$work/reinstall.log")"
+for words in "$entry has changed since the last install" "still in place" "move that file away"; do
+    grep -q "$words" "$work/reinstall.log" ||
+        fail "the reinstall did not say '$words': $(cat "$work/reinstall.log")"
+done
 grep -q "a line of the user's" "$entry" || fail "the reinstall changed $entry"
 for f in "$home/.local/bin/orvane" "$home/.local/share/man/man6/orvane.6.gz" \
     "$home/.local/share/orvane/installed-files"; do
