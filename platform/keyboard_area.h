@@ -40,12 +40,12 @@ public:
     // looks, and again after PartsChanged.
     void SetPartsSource(std::function<std::vector<Part>()> source);
     void PartsChanged();
-    // Readers say `text` now, as the focus's news, placed at `where` (client coordinates), each
-    // time, the same words too. FALSE, and nothing said, while the area does not have the
-    // keyboard focus of the active window, unless `anywhere`: then readers leave the control
-    // they were reading for the news, and come back to it with the next key there; while the
-    // window is not active (a box of its own is open) the news waits, and readers hear it as
-    // the window has the keyboard again, before the control that takes the focus.
+    // Readers say `text` now, each time, the same words too: as the focus's news, placed at
+    // `where` (client coordinates), while the area has the keyboard focus of the active window;
+    // else FALSE and nothing said. With `anywhere`, wherever the keyboard is: readers say it
+    // without leaving the control they are on, before the words of a control (or a box) that
+    // the focus moves to next; while the window is not active (a box of its own is open), once
+    // it has the keyboard again, as the first thing they say there.
     BOOL Announce(const char* text, const CRect& where, bool anywhere = false);
 
 private:

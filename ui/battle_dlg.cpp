@@ -163,6 +163,7 @@ void CBattleDlg::OnSetFocus() {
 void CBattleDlg::OnKillFocus() {
     const CRect r = m_keys.TargetRect();
     InvalidateRect(&r, TRUE);
+    m_voice.BoardLeft();
 }
 
 void CBattleDlg::MakeBoardArea() {
@@ -230,6 +231,7 @@ void CBattleDlg::OnFileNew() {
     CDialog::OnInitDialog();
     StartGame();
     InvalidateRect(nullptr, TRUE);
+    m_voice.NewGameBegins();
 }
 
 // --- the game's window operations ---
@@ -275,7 +277,6 @@ bool CBattleDlg::AskYesNo(const char* text, const char* caption) {
 }
 
 void CBattleDlg::NewGame() {
-    m_voice.NewGameBegins();
     OnFileNew();
 }
 

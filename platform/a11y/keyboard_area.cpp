@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -52,10 +53,17 @@ UINT KeyCode(const QKeyEvent* event) {
 
 class AreaWidget;
 
+// What a thing inside the area is to readers.
+enum class Kind : std::uint8_t {
+    Part,  // a picture on the board
+    News,  // news that the focus comes to
+    Note,  // news said beside the focus
+};
+
 // One thing inside the area as readers find it: a part, or a piece of news.
 class PartAccessible : public QAccessibleInterface {
 public:
-    PartAccessible(AreaWidget* area, CKeyboardArea::Part part, bool news);
+    PartAccessible(AreaWidget* area, CKeyboardArea::Part part, Kind kind);
 
     bool isValid() const override { return !m_area.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -71,17 +79,59 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    // News is read as a list's items are when the focus comes to them, by its words alone; the
-    // parts are pictures on the board.
+    // News that the focus comes to is read as a list's items are, by its words alone; news
+    // beside the focus is a notification of a status bar, which Orca reads by its words alone
+    // too.
     QAccessible::Role role() const override {
-        return m_news ? QAccessible::ListItem : QAccessible::Graphic;
+        switch (m_kind) {
+            case Kind::News:
+                return QAccessible::ListItem;
+            case Kind::Note:
+                return QAccessible::Notification;
+            case Kind::Part:
+                break;
+        }
+        return QAccessible::Graphic;
     }
     QAccessible::State state() const override;
 
 private:
     QPointer<AreaWidget> m_area;
     CKeyboardArea::Part m_part;
-    bool m_news;
+    Kind m_kind;
+};
+
+// The status bar that holds the news said beside the focus: readers hear a notification that
+// shows there without leaving the control they are on, and read it before a focus change that
+// follows (they drop the news of a focus when the focus moves on at once). It has no place on
+// the board and answers to the application, not to the window: Orca names every window and
+// control around a notification that a window holds before its words.
+class NewsBar : public QAccessibleInterface {
+public:
+    explicit NewsBar(AreaWidget* area) : m_area(area) {}
+    bool isValid() const override { return !m_area.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override { return child(0) ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* iface) const override {
+        return iface && iface == child(0) ? 0 : -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        return s;
+    }
+
+private:
+    QPointer<AreaWidget> m_area;
 };
 
 class AreaWidget : public QWidget {
@@ -92,16 +142,13 @@ public:
         setProperty("keyboardArea", true);
         // Clicks reach the client area beneath, exactly as before there was an area.
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Qt tells the application of a focus change after the control's focus-in and before it
-        // tells readers: the news that waited goes first.
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (m_held.empty() || !now || now->window() != window() || !isActiveWindow()) return;
-            std::vector<CKeyboardArea::Part> held;
-            held.swap(m_held);
-            for (CKeyboardArea::Part& news : held) Announce(std::move(news));
-        });
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { FocusBack(now); });
     }
-    ~AreaWidget() override { Forget(); }
+    ~AreaWidget() override {
+        Forget();
+        if (m_bar) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_bar));
+    }
 
     void SetSource(std::function<std::vector<CKeyboardArea::Part>()> source) {
         m_source = std::move(source);
@@ -114,26 +161,26 @@ public:
         // Orca also takes a new object for the one it has just read, and stays silent, when the
         // two share role, name and place on the screen: the same words again (a key pressed
         // twice, a summary that has not changed) would go unheard. So each piece of news covers
-        // its place or that place one pixel smaller, in turn, and never the place of the one
-        // before.
+        // its place or that place one pixel smaller, in turn, never the place of the one before.
         if (m_smaller) {
             news.rect.right = std::max(news.rect.left, news.rect.right - 1);
             news.rect.bottom = std::max(news.rect.top, news.rect.bottom - 1);
         }
         m_smaller = !m_smaller;
-        m_news.push_back(Register(std::move(news), true));
-        // The earlier ones stay a while: a reader that lags behind a quick player still asks
-        // about each piece of news it was told of, and one that has gone would be dropped.
-        while (m_news.size() > kKeptNews) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_news.front()));
-            m_news.pop_front();
-        }
+        m_news.push_back(Register(std::move(news), Kind::News));
+        Trim(m_news);
         QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
+    void Note(CKeyboardArea::Part news) {
+        Bar();
+        m_notes.push_back(Register(std::move(news), Kind::Note));
+        Trim(m_notes);
+        QAccessibleEvent shown(m_notes.back(), QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
     // News while a box of the window's own has the keyboard: readers would drop it (it comes
-    // from a window that is not active), so it waits until the window has the keyboard again,
-    // and is said before the control that takes the focus there.
+    // from a window that is not active), so it waits for the keyboard to come back.
     void Hold(CKeyboardArea::Part news) { m_held.push_back(std::move(news)); }
 
     // The parts in order, then the latest news.
@@ -151,6 +198,14 @@ public:
     }
     bool IsLatestNews(const QAccessibleInterface* part) const {
         return !m_news.empty() && m_news.back() == part;
+    }
+    QAccessibleInterface* LatestNote() const { return m_notes.empty() ? nullptr : m_notes.back(); }
+    QAccessibleInterface* Bar() const {
+        if (!m_bar) {
+            m_bar = new NewsBar(const_cast<AreaWidget*>(this));
+            QAccessible::registerAccessibleInterface(m_bar);
+        }
+        return m_bar;
     }
 
 protected:
@@ -178,6 +233,29 @@ protected:
     }
 
 private:
+    // The news that waited is the focus's news once the control that takes the keyboard back
+    // has been read: Orca drops the words of a focus that the next one follows before it has
+    // read them, so what a player hears first as the window comes back is the news. Focus news,
+    // unlike a notification, is never dropped when a new game floods readers with changes.
+    void FocusBack(QWidget* now) {
+        if (m_held.empty() || !now || now->window() != window() || !isActiveWindow()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                std::vector<CKeyboardArea::Part> held;
+                held.swap(m_held);
+                for (CKeyboardArea::Part& news : held) Announce(std::move(news));
+            },
+            Qt::QueuedConnection);
+    }
+    // The earlier news stays a while: a reader that lags behind a quick player still asks about
+    // each piece of news it was told of, and drops one that has gone.
+    static void Trim(std::deque<QAccessibleInterface*>& news) {
+        while (news.size() > kKeptNews) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(news.front()));
+            news.pop_front();
+        }
+    }
     // Built when a reader looks, not at every change: most players have no reader.
     void Refresh() const {
         if (!m_stale) return;
@@ -187,35 +265,40 @@ private:
         m_parts.clear();
         if (!m_source) return;
         for (CKeyboardArea::Part& part : m_source())
-            m_parts.push_back(Register(std::move(part), false));
+            m_parts.push_back(Register(std::move(part), Kind::Part));
     }
-    QAccessibleInterface* Register(CKeyboardArea::Part part, bool news) const {
-        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), news);
+    QAccessibleInterface* Register(CKeyboardArea::Part part, Kind kind) const {
+        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), kind);
         QAccessible::registerAccessibleInterface(iface);
         return iface;
     }
     void Forget() {
         for (QAccessibleInterface* part : m_parts)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
-        for (QAccessibleInterface* part : m_news)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
+        for (auto* news : {&m_news, &m_notes})
+            for (QAccessibleInterface* part : *news)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
         m_parts.clear();
         m_news.clear();
+        m_notes.clear();
     }
+
+    static constexpr std::size_t kKeptNews = 8;
 
     CDialog& m_dialog;
     std::function<std::vector<CKeyboardArea::Part>()> m_source;
     mutable bool m_stale = true;
     mutable std::vector<QAccessibleInterface*> m_parts;
-    std::deque<QAccessibleInterface*> m_news;
-    static constexpr std::size_t kKeptNews = 8;
-    bool m_smaller = false;  // whether the next piece of news stands one pixel smaller
-    std::vector<CKeyboardArea::Part> m_held;
+    std::deque<QAccessibleInterface*> m_news;   // that the focus came to, the latest last
+    std::deque<QAccessibleInterface*> m_notes;  // said beside the focus, the latest last
+    mutable QAccessibleInterface* m_bar = nullptr;
+    std::vector<CKeyboardArea::Part> m_held;  // waiting for the window to have the keyboard
+    bool m_smaller = false;  // whether the next piece of focus news stands one pixel smaller
 };
 
 class AreaAccessible : public QAccessibleWidget {
 public:
-    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
+    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
     int childCount() const override { return Area()->Count(); }
     QAccessibleInterface* child(int index) const override { return Area()->At(index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -233,15 +316,21 @@ private:
     AreaWidget* Area() const { return static_cast<AreaWidget*>(widget()); }
 };
 
-PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part, bool news)
-    : m_area(area), m_part(std::move(part)), m_news(news) {}
+PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part, Kind kind)
+    : m_area(area), m_part(std::move(part)), m_kind(kind) {}
 
 QAccessibleInterface* PartAccessible::parent() const {
-    return m_area ? QAccessible::queryAccessibleInterface(m_area.data()) : nullptr;
+    if (!m_area) return nullptr;
+    return m_kind == Kind::Note ? m_area->Bar()
+                                : QAccessible::queryAccessibleInterface(m_area.data());
+}
+
+QAccessibleInterface* NewsBar::child(int index) const {
+    return m_area && index == 0 ? m_area->LatestNote() : nullptr;
 }
 
 QRect PartAccessible::rect() const {
-    if (!m_area || !m_area->parentWidget()) return {};
+    if (!m_area || !m_area->parentWidget() || m_kind == Kind::Note) return {};
     const CRect& r = m_part.rect;
     const QWidget* client = m_area->parentWidget();
     return QRect(client->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
@@ -250,8 +339,8 @@ QRect PartAccessible::rect() const {
 QAccessible::State PartAccessible::state() const {
     QAccessible::State s;
     s.readOnly = true;
-    s.focusable = m_news;
-    s.focused = m_news && m_area && m_area->IsLatestNews(this);
+    s.focusable = m_kind == Kind::News;
+    s.focused = m_kind == Kind::News && m_area && m_area->IsLatestNews(this);
     s.invisible = !m_area || !m_area->isVisible();
     return s;
 }
@@ -307,12 +396,13 @@ BOOL CKeyboardArea::Announce(const char* text, const CRect& where, bool anywhere
     AreaWidget* area = WidgetOf(m_widget);
     if (!area) return FALSE;
     Part news{CString(text), CString(), where};
-    if (area->hasFocus() || (anywhere && area->isActiveWindow())) {
+    if (!anywhere) {
+        if (!area->hasFocus()) return FALSE;
         area->Announce(std::move(news));
-    } else if (anywhere) {
-        area->Hold(std::move(news));
+    } else if (area->isActiveWindow()) {
+        area->Note(std::move(news));
     } else {
-        return FALSE;
+        area->Hold(std::move(news));
     }
     return TRUE;
 }
