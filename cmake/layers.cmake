@@ -1,8 +1,8 @@
 # The layers and what each one's files may include, one row a layer: its own folder, the folders
 # (or single headers) of ours it may use, "Qt" where it may use the toolkit directly, "Wayland"
-# where it may use the Wayland client library. Every layer may use the C++ standard library. The
-# arrows run one way: app -> ui -> game, platform, res; platform -> res's table types only; game
-# and res -> nothing of ours.
+# where it may use the Wayland client library, "X" where it may use the X protocol's C binding.
+# Every layer may use the C++ standard library. The arrows run one way: app -> ui -> game,
+# platform, res; platform -> res's table types only; game and res -> nothing of ours.
 #
 # Two things read these rows: the build, which gives each layer's target only its row as include
 # root (so most wrong-way includes do not compile), and the test layers.includes_run_one_way,
@@ -12,7 +12,7 @@
 set(ORVANE_LAYERS game res platform ui app)
 set(ORVANE_LAYER_game game)
 set(ORVANE_LAYER_res res)
-set(ORVANE_LAYER_platform platform res/templates.h Qt Wayland)
+set(ORVANE_LAYER_platform platform res/templates.h Qt Wayland X)
 set(ORVANE_LAYER_ui ui game platform res)
 set(ORVANE_LAYER_app app ui game platform res)
 
@@ -45,7 +45,7 @@ function(orvane_link_entries root)
     file(REMOVE_RECURSE ${root})
     file(MAKE_DIRECTORY ${root})
     foreach(entry ${ARGN})
-        if(entry STREQUAL "Qt" OR entry STREQUAL "Wayland")
+        if(entry STREQUAL "Qt" OR entry STREQUAL "Wayland" OR entry STREQUAL "X")
             continue()
         endif()
         if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${entry})

@@ -9,6 +9,11 @@
 include(GoogleTest)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
+# Seconds a window test may take before CTest stops it: the slowest take a few seconds, a few
+# times that under the sanitizers on two cores; a test stuck in an event loop fails at this
+# rather than waiting out CTest's default of 1,500 seconds.
+set(ORVANE_QT_TEST_TIMEOUT 120)
+
 if(NOT TARGET orvane_qt_test_main)
     add_library(orvane_qt_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
     target_link_libraries(orvane_qt_test_main PUBLIC orvane_test_support orvane_platform
@@ -24,7 +29,7 @@ function(orvane_add_qt_test name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS} orvane_qt_test_main orvane_warnings)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM}" TIMEOUT ${ORVANE_QT_TEST_TIMEOUT})
     if(arg_SCALES)
         # Starts the X server for the X platform only: discovery and the other runs go straight on.
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
@@ -34,7 +39,8 @@ function(orvane_add_qt_test name)
         gtest_discover_tests(${name} TEST_PREFIX ${folder}. TEST_SUFFIX @${scale}
             DISCOVERY_MODE PRE_TEST
             PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb
-                ENVIRONMENT_MODIFICATION QT_SCALE_FACTOR=set:${scale})
+                ENVIRONMENT_MODIFICATION QT_SCALE_FACTOR=set:${scale}
+                TIMEOUT ${ORVANE_QT_TEST_TIMEOUT})
     endforeach()
 endfunction()
 
@@ -46,5 +52,6 @@ function(orvane_run_qt_tests name)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     add_test(NAME ${folder}.${arg_TEST} COMMAND ${name})
     set_tests_properties(${folder}.${arg_TEST} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM};${arg_ENVIRONMENT}")
+        ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM};${arg_ENVIRONMENT}"
+        TIMEOUT ${ORVANE_QT_TEST_TIMEOUT})
 endfunction()

@@ -1,13 +1,11 @@
-// The words for readers, built from the game state and the outcome of a move.
+// The words for readers of moves, the turn, the target and the board's parts.
 #include "game/narration.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include "game/board.h"
-#include "game/targets.h"
 
 namespace {
 
@@ -55,10 +53,27 @@ std::string PreviewText(const MovePreview& preview, const RosterRow* row) {
 
 }  // namespace
 
-std::string DescribePlace(std::int32_t x, std::int32_t y) {
-    std::string out = std::to_string(x) + ", " + std::to_string(y);
+std::string TypeName(ShipType type) {
+    return Lower(TypeText(type));
+}
+
+std::string CellName(std::int64_t x, std::int64_t y) {
+    if (x < 0 || y < 0 || x >= kBoardWidth || y >= kBoardHeight) return "off the board";
+    return std::string(1, static_cast<char>('A' + x / kCellSize)) +
+           std::to_string(y / kCellSize + 1);
+}
+
+std::string DescribePlace(std::int64_t x, std::int64_t y) {
+    std::string out = CellName(x, y);
     if (const NamedZone* zone = ZoneAt(x, y)) out += std::string(", in the ") + zone->name;
     return out;
+}
+
+std::int64_t MovesToEngage(const CShip& ship, std::int64_t x, std::int64_t y) {
+    // A move engages an enemy within combat reach of where it ends; a move of length zero counts.
+    const std::int64_t gap = Distance(ship.x, ship.y, x, y) - kCombatReach;
+    const std::int64_t reach = std::max<std::int64_t>(ship.moveRange, 1);
+    return gap <= 0 ? 1 : (gap + reach - 1) / reach;
 }
 
 std::string DescribeOutcome(const MoveOutcome& o, bool newGame) {
@@ -101,15 +116,30 @@ std::string DescribeTurn(Side side, const RosterRow* selected) {
 
 std::string DescribeTarget(const CBattleGame& game, const RosterRow* selected, std::int32_t x,
                            std::int32_t y) {
-    std::string out;
-    if (selected) {
-        const CShip& ship = game.Ship(*selected);
-        out = Relative(std::int64_t{x} - ship.x, std::int64_t{y} - ship.y, selected->name) + ", ";
-    }
-    out += "at " + DescribePlace(x, y);
+    std::string out = DescribePlace(x, y);
+    // Home puts it back on the ship; a listener wants to hear that it got there.
+    if (selected && game.Ship(*selected).x == x && game.Ship(*selected).y == y)
+        out = std::string("On ") + selected->name + ", " + out;
     const std::string effect = PreviewText(game.Preview(selected, x, y), selected);
     if (!effect.empty()) out += "; " + effect;
     return out + ".";
+}
+
+std::string DescribeExactPoint(const CBattleGame& game, const RosterRow* selected, std::int32_t x,
+                               std::int32_t y) {
+    std::string out = "Target at " + std::to_string(x) + ", " + std::to_string(y);
+    if (!selected) return out + ".";
+    const CShip& ship = game.Ship(*selected);
+    return out + ", " +
+           Relative(std::int64_t{x} - ship.x, std::int64_t{y} - ship.y, selected->name) + ". " +
+           selected->name + " at " + std::to_string(ship.x) + ", " + std::to_string(ship.y) + ".";
+}
+
+std::string DescribeShip(const CBattleGame& game, const RosterRow& row) {
+    const CShip& ship = game.Ship(row);
+    std::string out = std::string(SideName(row.side)) + " " + TypeName(row.type);
+    if (ship.damage != 0) out += ", damage " + std::to_string(ship.damage);
+    return out + ", at " + DescribePlace(ship.x, ship.y);
 }
 
 std::string DescribeListChoice(Side side, const RosterRow* shown, bool toMove) {
@@ -121,53 +151,4 @@ std::string DescribeListChoice(Side side, const RosterRow* shown, bool toMove) {
 std::string DescribeBoardTurn(Side side, std::string_view fleet, const std::string* entry) {
     return ToMove(side, fleet) + "; " +
            (entry ? "selected ship: " + *entry : std::string("no ship selected"));
-}
-
-std::string DescribeShip(const CBattleGame& game, const RosterRow& row) {
-    const CShip& ship = game.Ship(row);
-    return std::string(SideName(row.side)) + " " + Lower(TypeText(row.type)) + ", damage " +
-           std::to_string(ship.damage) + ", at " + DescribePlace(ship.x, ship.y);
-}
-
-std::string DescribePosition(const CBattleGame& game, const RosterRow* selected) {
-    const Side mover = game.SideToMove();
-    std::string out = DescribeTurn(mover, selected);
-    if (selected) {
-        const CShip& ship = game.Ship(*selected);
-        out.pop_back();
-        out += std::string(" at ") + DescribePlace(ship.x, ship.y) + ", damage " +
-               std::to_string(ship.damage) + ".";
-    }
-    // Nearest first, measured from the selected ship (or the board's centre without one).
-    const std::int64_t fromX = selected ? game.Ship(*selected).x : kBoardWidth / 2;
-    const std::int64_t fromY = selected ? game.Ship(*selected).y : kBoardHeight / 2;
-    std::vector<const RosterRow*> afloat;
-    for (const RosterRow& row : Roster())
-        if (&row != selected && !IsDestroyed(game.Ship(row).damage)) afloat.push_back(&row);
-    const auto distance = [&](const RosterRow* row) {
-        const CShip& s = game.Ship(*row);
-        return Distance(s.x, s.y, fromX, fromY);
-    };
-    std::stable_sort(afloat.begin(), afloat.end(), [&](const RosterRow* a, const RosterRow* b) {
-        return distance(a) < distance(b);
-    });
-    for (const Side side : {Enemy(mover), mover}) {
-        std::string list;
-        for (const RosterRow* row : afloat) {
-            if (row->side != side) continue;
-            const CShip& s = game.Ship(*row);
-            list += std::string(list.empty() ? "" : "; ") + row->name + " at " +
-                    DescribePlace(s.x, s.y) + ", damage " + std::to_string(s.damage);
-        }
-        out += std::string(" ") + (side == mover ? "Own ships: " : "Enemies: ") +
-               (list.empty() ? "none" : list) + ".";
-    }
-    if (selected) {
-        std::string reach;
-        for (const TargetPoint& point : PointsThatMatter(game, selected)) {
-            reach += std::string(reach.empty() ? "" : ", ") + TargetPointName(point);
-        }
-        out += " In reach: " + (reach.empty() ? std::string("nothing") : reach) + ".";
-    }
-    return out;
 }

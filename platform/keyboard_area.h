@@ -8,8 +8,8 @@
 // in lParam; a handler that returns 0 leaves the key to the dialog, so Tab, Esc and the menus
 // keep working), and its gaining and losing the focus as WM_SETFOCUS and WM_KILLFOCUS; for
 // readers, its name and description (CWnd's), its parts as accessible children (name,
-// description and place on screen), and Announce, which readers say at once, as they say a
-// control that the focus comes to.
+// description and place on screen), and Announce, which readers say at once, as the focus's news
+// or beside the focus.
 // Not implemented: painting of its own (what the dialog paints beneath shows through), mouse
 // input, several areas on one dialog.
 #pragma once
@@ -40,13 +40,23 @@ public:
     // looks, and again after PartsChanged.
     void SetPartsSource(std::function<std::vector<Part>()> source);
     void PartsChanged();
-    // Readers say `text` now, each time, the same words too: as the focus's news, placed at
-    // `where` (client coordinates), while the area has the keyboard focus of the active window;
-    // else FALSE and nothing said. With `anywhere`, wherever the keyboard is: readers say it
-    // without leaving the control they are on, before the words of a control (or a box) that
-    // the focus moves to next; while the window is not active (a box of its own is open), once
-    // it has the keyboard again, as the first thing they say there.
-    BOOL Announce(const char* text, const CRect& where, bool anywhere = false);
+    // How readers hear a piece of news.
+    enum class Say {
+        // As the focus's news, while the area has the keyboard focus of the active window;
+        // otherwise not at all.
+        WhileFocused,
+        // As the focus's news wherever the keyboard is: readers leave the control they were
+        // reading for it, and come back to it with the next key there.
+        Anywhere,
+        // Beside the focus, before the words of the control or box that the keyboard goes to
+        // next: readers drop the news of a focus that the next one follows at once.
+        BeforeFocusMoves,
+    };
+    // Readers say `text` now, each time, the same words too, placed at `where` (client
+    // coordinates). While the window is not active (a box of its own is open), unless
+    // WhileFocused, once it has the keyboard again, as the first thing readers say there. FALSE
+    // when nothing is said.
+    BOOL Announce(const char* text, const CRect& where, Say say = Say::WhileFocused);
 
 private:
     // Forgets the widget when it goes first (keyboard_area.cpp).

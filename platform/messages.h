@@ -27,7 +27,7 @@ inline constexpr UINT WM_KEYDOWN = 0x0040;
 inline constexpr UINT WM_SETFOCUS = 0x0041;
 inline constexpr UINT WM_KILLFOCUS = 0x0042;
 
-// Key codes of WM_KEYDOWN; a letter is its capital's character code.
+// Key codes of WM_KEYDOWN; a letter is its capital's character code, and '?' is its own.
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SPACE = 0x20;
 inline constexpr UINT VK_PRIOR = 0x21;
@@ -38,6 +38,7 @@ inline constexpr UINT VK_LEFT = 0x25;
 inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_F1 = 0x70;
 
 // Combo-box messages; a text travels in lParam as a const char*.
 inline constexpr UINT CB_ADDSTRING = 0x0100;

@@ -4,17 +4,15 @@
 // m_pMainWnd (the owner of the program's other windows), Enable3dControlsStatic (a bevelled,
 // grey look for every control), LoadIcon from the embedded icons, a message map for commands no
 // window handled (OnHelp does nothing: there is no help file), and the entry point in
-// platform/win_main.cpp: it makes the QApplication, calls InitInstance and, only if that returns
-// TRUE, runs the application's own message loop.
-// Not implemented: document templates, settings, command-line parsing, idle processing.
+// platform/main/win_main.cpp: it makes the QApplication, calls InitInstance and, only if that
+// returns TRUE, runs the application's own message loop. Not implemented: document templates,
+// settings, command-line parsing, idle processing.
 #pragma once
 
 #include "platform/message_map.h"
 #include "platform/types.h"
 
 class CWnd;
-class QImage;
-class QString;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -38,8 +36,5 @@ CWinApp* AfxGetApp();
 // it is first drawn); the handle stays valid for the whole run. An icon without pictures is an
 // empty icon, not a null handle.
 HICON LoadIcon(UINT id);
-// A picture of the resources read as `format` ("png", "bmp"), without asking Qt's image plug-ins
-// to recognise it; a null image when it is missing or unreadable.
-QImage ReadResourceImage(const QString& path, const char* format);
 // The bevelled 3D look of the controls, for the whole application.
 void Apply3dControlsLook();

@@ -9,7 +9,7 @@
 // back), and the default handling of WM_SYSCOMMAND (Minimize, Close), WM_CLOSE, WM_SETICON,
 // WM_QUERYDRAGICON, WM_ICONERASEBKGND and the messages of the control kind behind the window (a
 // list control's combo-box messages); the text and the messages of each kind of control are that
-// kind's own (platform/dialog_controls.h).
+// kind's own (platform/framework/control_kind.h).
 // Not implemented: creating windows from classes, timers, scrolling, capture, posting messages,
 // detaching a wrapper from its control (a bound wrapper lets go when it or its dialog goes).
 #pragma once

@@ -33,10 +33,12 @@ if [ "$mode" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; 
 fi
 
 # Building and running the game: the compiler and CMake, Qt (its GUI library holds the X
-# plug-in, qt6-wayland the Wayland one), the Wayland client library's headers (the game asks the
-# compositor whether it draws title bars) and the dialog font.
-run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libwayland-dev
-    fonts-dejavu-core fonts-crosextra-carlito)
+# plug-in, qt6-wayland the Wayland one) with its private headers (the scale a window too large
+# for its screen is shown at), the Wayland client library's headers (the game asks the
+# compositor whether it draws title bars), the X protocol's (the game asks the window manager
+# for its frame) and the dialog font.
+run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-wayland
+    libwayland-dev libxcb1-dev fonts-dejavu-core fonts-crosextra-carlito)
 # Building the Debian package: the library scan and the file check that cpack runs.
 package_packages=(dpkg-dev file)
 # Only the tests: GoogleTest and Google Benchmark, Ninja (CI builds one preset with it), clang
@@ -144,18 +146,45 @@ remove_user_install() {
         done
 }
 
+# The checksum the list gives for a file, if it names it.
+listed_sum() {
+    local list=$1 path=$2 line
+    [ -f "$list" ] || return 1
+    while IFS= read -r line; do
+        case "$line" in "file "*) ;; *) continue ;; esac
+        line=${line#file }
+        if [ "${line#* }" = "$path" ]; then
+            echo "${line%% *}"
+            return 0
+        fi
+    done < "$list"
+    return 1
+}
+
+# Installs over an earlier install of ours, if there is one: a file of that install is replaced
+# only while it is still the file installed. Anything else in the way (a file the user changed,
+# one that was never ours) stops the install before it writes anything, so that the install from
+# before, if any, stays whole and working.
 install_for_user() {
-    local stage=$PWD/build/user/stage files=() file target folder folders=()
+    local stage=$PWD/build/user/stage files=() file target folder folders=() sum blocked=()
+    local line path old_only=()
     rm -rf "$stage"
     DESTDIR=$stage cmake --install build/user >/dev/null
     while IFS= read -r file; do files+=("$file"); done < <(
         cd "$stage$user_prefix" && find . ! -type d -printf '%P\n' | sort)
     for file in "${files[@]}" "${user_list#"$user_prefix"/}"; do
         target=$user_prefix/$file
-        if [ -e "$target" ] || [ -L "$target" ]; then
-            echo "dev.sh user-install: $target is there already and is not from an install of" \
-                 "ours; nothing was installed" >&2
-            exit 1
+        if [ "$target" = "$user_list" ] && [ -f "$user_list" ] && [ ! -L "$user_list" ]; then
+            :
+        elif [ -e "$target" ] || [ -L "$target" ]; then
+            if sum=$(listed_sum "$user_list" "$target"); then
+                if [ -L "$target" ] || [ ! -f "$target" ] ||
+                    [ "$(sha256sum < "$target" | cut -d' ' -f1)" != "$sum" ]; then
+                    blocked+=("$target has changed since the last install")
+                fi
+            else
+                blocked+=("$target is there already and is not from an install of ours")
+            fi
         fi
         folder=$(dirname -- "$target")
         while [ "$folder" != "$HOME" ] && [ "$folder" != / ] && [ ! -e "$folder" ]; do
@@ -163,18 +192,63 @@ install_for_user() {
             folder=$(dirname -- "$folder")
         done
     done
-    # The list comes first, so that even an install cut short can be removed. The staged files
-    # are the installed ones byte for byte.
+    if [ ${#blocked[@]} -gt 0 ]; then
+        rm -rf "$stage"
+        printf 'dev.sh user-install: %s\n' "${blocked[@]}" >&2
+        if [ -f "$user_list" ]; then
+            echo "dev.sh user-install: nothing was changed: the install from before is still" \
+                 "in place and works as it did." >&2
+        else
+            echo "dev.sh user-install: nothing was installed." >&2
+        fi
+        echo "To install, move that file away (or delete it), then run" \
+             "'bash scripts/dev.sh user-install' again." >&2
+        exit 1
+    fi
+    # The earlier install's own folders stay the install's, and its files that this one no
+    # longer has go once it is in place.
+    if [ -f "$user_list" ]; then
+        while IFS= read -r line; do
+            case "$line" in
+                "dir "*)
+                    path=${line#dir }
+                    if under_user_prefix "$path" itself; then folders+=("$path"); fi
+                    ;;
+                "file "*)
+                    path=${line#file }
+                    path=${path#* }
+                    [ -f "$stage$path" ] || old_only+=("$line")
+                    ;;
+            esac
+        done < "$user_list"
+    fi
+    # The list comes first, so that even an install cut short can be removed; until the files
+    # of the earlier install are gone it names them too. The staged files are the installed
+    # ones byte for byte.
     mkdir -p -- "$(dirname -- "$user_list")"
-    {
+    write_list() {
         for file in "${files[@]}"; do
             echo "file $(sha256sum < "$stage$user_prefix/$file" | cut -d' ' -f1) $user_prefix/$file"
         done
-        printf '%s\n' "${folders[@]}" | sort -u | sed 's/^/dir /'
-    } > "$user_list"
-    rm -rf "$stage"
+        printf '%s\n' "${folders[@]}" | sed '/^$/d' | sort -u | sed 's/^/dir /'
+    }
+    { write_list; printf '%s\n' "${old_only[@]}" | sed '/^$/d'; } > "$user_list.new"
+    mv -f -- "$user_list.new" "$user_list"
     echo "== Installing under $user_prefix"
     cmake --install build/user >/dev/null
+    for line in "${old_only[@]}"; do
+        sum=${line#file } path=${sum#* } sum=${sum%% *}
+        if under_user_prefix "$path" && [ -f "$path" ] && [ ! -L "$path" ]; then
+            if [ "$(sha256sum < "$path" | cut -d' ' -f1)" = "$sum" ]; then
+                rm -f -- "$path"
+            else
+                echo "left alone, changed since the install: $path"
+            fi
+        fi
+    done
+    write_list > "$user_list.new"
+    mv -f -- "$user_list.new" "$user_list"
+    rm -rf "$stage"
     echo "== Installed ${#files[@]} files; 'bash scripts/dev.sh user-uninstall' removes them"
     case ":$PATH:" in
         *":$user_prefix/bin:"*) ;;
@@ -221,8 +295,6 @@ case "$mode" in
         echo "== Building the game for $user_prefix in build/user ($jobs jobs)"
         cmake --preset user --log-level=WARNING
         cmake --build --preset user -j "$jobs"
-        # An earlier install of ours goes first, by the same rules as a removal.
-        [ ! -f "$user_list" ] || remove_user_install
         install_for_user
         ;;
     user-uninstall)

@@ -156,14 +156,18 @@ BOOL CBattleDlg::OnKeyDown(UINT key, UINT flags) {
 }
 
 void CBattleDlg::OnSetFocus() {
-    const CRect r = m_keys.TargetRect();
-    InvalidateRect(&r, TRUE);
+    RepaintBoardFocus();
 }
 
 void CBattleDlg::OnKillFocus() {
-    const CRect r = m_keys.TargetRect();
-    InvalidateRect(&r, TRUE);
+    RepaintBoardFocus();
     m_voice.BoardLeft();
+}
+
+void CBattleDlg::RepaintBoardFocus() {
+    const CRect mark = m_keys.MarkRect();
+    InvalidateRect(&mark, TRUE);
+    for (const CRect& edge : BoardFocusEdges()) InvalidateRect(&edge, TRUE);
 }
 
 void CBattleDlg::MakeBoardArea() {
@@ -182,10 +186,13 @@ void CBattleDlg::ResetTarget() {
 void CBattleDlg::RepaintTarget(const CRect& before) {
     const CRect after = m_keys.TargetRect();
     if (after == before) return;
-    // Drawn only while the board has the focus: nothing to repaint for a mouse player.
+    // Drawn only while the board has the focus: nothing to repaint for a mouse player. The
+    // mark reaches a pixel beyond the square it covers.
     if (m_board.HasFocus()) {
-        InvalidateRect(&before, TRUE);
-        InvalidateRect(&after, TRUE);
+        const CRect was{before.left - 1, before.top - 1, before.right + 1, before.bottom + 1};
+        const CRect now = m_keys.MarkRect();
+        InvalidateRect(&was, TRUE);
+        InvalidateRect(&now, TRUE);
     }
     m_board.PartsChanged();
 }

@@ -146,6 +146,9 @@ private:
     void ResetTarget();
     // Repaints the target's mark where it was (`before`) and where it is, while it is drawn.
     void RepaintTarget(const CRect& before);
+    // The board's focus: the target's mark and the frame round the board's edge.
+    void RepaintBoardFocus();
+    static std::array<CRect, 4> BoardFocusEdges();
 
     // --- CVoice::Window ---
     const RosterRow* MoverRow() override;

@@ -21,13 +21,23 @@ constexpr UINT kKeyEnemy = 'E';
 constexpr UINT kKeyRepair = 'R';
 constexpr UINT kKeyBase = 'B';
 constexpr UINT kKeySummary = 'S';
+constexpr UINT kKeyFleet = 'F';  // with Shift the enemy's
+constexpr UINT kKeyExactPoint = 'P';
 constexpr UINT kKeyLastMove = 'L';
+// Help where a desktop program has it, and on the key that asks a question.
+constexpr UINT kKeyHelp = VK_F1;
+constexpr UINT kKeyQuestion = '?';
 
 }  // namespace
 
 CRect CBoardKeys::TargetRect() const noexcept {
     return CRect{m_x - kTargetHalf, m_y - kTargetHalf, m_x + kTargetHalf + 1,
                  m_y + kTargetHalf + 1};
+}
+
+CRect CBoardKeys::MarkRect() const noexcept {
+    return CRect{m_x - kTargetHalf - 1, m_y - kTargetHalf - 1, m_x + kTargetHalf + 2,
+                 m_y + kTargetHalf + 2};
 }
 
 void CBoardKeys::Place(const CBattleGame& game, const RosterRow* mover, std::int32_t x,
@@ -93,6 +103,13 @@ BoardRequest CBoardKeys::Press(const CBattleGame& game, const RosterRow* mover, 
             return jump(TargetPoint::Kind::Base, shift, BoardRequest::NoBase);
         case kKeySummary:
             return BoardRequest::Summary;
+        case kKeyFleet:
+            return shift ? BoardRequest::EnemyFleet : BoardRequest::OwnFleet;
+        case kKeyExactPoint:
+            return BoardRequest::ExactPoint;
+        case kKeyHelp:
+        case kKeyQuestion:
+            return BoardRequest::Help;
         case kKeyLastMove:
             return BoardRequest::LastMove;
         // Enter commits too, as a multi-line edit keeps Enter in a dialog: a player who presses

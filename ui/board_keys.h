@@ -15,8 +15,12 @@ enum class BoardRequest : std::uint8_t {
     NoEnemy,   // a jump to an enemy found none in reach
     NoRepair,  // the own repair station is out of reach
     NoBase,    // the enemy base is out of reach
-    Summary,   // the position
-    LastMove,  // the last move again
+    Summary,     // the position, short
+    OwnFleet,    // the fleet of the side to move, in full
+    EnemyFleet,  // the other fleet, in full
+    ExactPoint,  // the target's and the selected ship's points, exactly
+    Help,        // the keys
+    LastMove,    // the last move again
     Commit,    // the move at the target: exactly what a left click there does
 };
 
@@ -27,6 +31,8 @@ public:
     CPoint Target() const noexcept { return {m_x, m_y}; }
     // The square the target's mark covers, which readers are told it is.
     CRect TargetRect() const noexcept;
+    // What drawing the mark paints: that square and the dark edge round it.
+    CRect MarkRect() const noexcept;
 
     // Back on the mover's ship, where it starts whenever the turn or the choice changes.
     void Home(const CBattleGame& game, const RosterRow* mover);

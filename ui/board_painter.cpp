@@ -18,8 +18,14 @@ constexpr COLORREF kFieldColour = RGB(0, 0, 0);
 constexpr COLORREF kTextColour = RGB(255, 0, 0);
 constexpr COLORREF kFrameColour = RGB(255, 120, 0);
 constexpr COLORREF kSelectionColour = RGB(255, 255, 0);
-// The keyboard's target: a colour of its own, neither the selection's nor the frames'.
+// The keyboard's target: a colour of its own, neither the selection's nor the frames'. Each of
+// its lines has a dark line beside it, so that on any picture one of the two stands out: the
+// cyan on the dark field and ships, the dark on the light and teal ones.
 constexpr COLORREF kTargetColour = RGB(0, 255, 255);
+constexpr COLORREF kTargetEdgeColour = RGB(0, 0, 0);
+// While the board has the keyboard, its edge shows it as a list's focus frame does: a band of
+// the target's colour round the board, dark on its inner side.
+constexpr int kFocusBand = 2;
 
 // A ship may have wandered anywhere in the int range; its picture and name stay where the sum
 // says as far as an int can hold it, and never wrap round to the other side of the board.
@@ -103,15 +109,24 @@ void CBattleDlg::OnPaint() {
         dc.SetTextColor(kTextColour);
     }
 
-    // Only the keyboard player sees where the keys point, on top of everything.
+    // Only the keyboard player sees the board's focus and where the keys point, on top of
+    // everything.
     if (m_board.HasFocus()) {
         CBrush targetBrush;
+        CBrush edgeBrush;
         targetBrush.CreateSolidBrush(kTargetColour);
+        edgeBrush.CreateSolidBrush(kTargetEdgeColour);
+        for (int i = 0; i <= kFocusBand; ++i) {
+            const CRect line{i, i, kBoardWidth - i, kBoardHeight - i};
+            dc.FrameRect(line, i < kFocusBand ? &targetBrush : &edgeBrush);
+        }
+        dc.FrameRect(m_keys.MarkRect(), &edgeBrush);
         dc.FrameRect(m_keys.TargetRect(), &targetBrush);
         const CPoint target = m_keys.Target();
-        const CRect centre{target.x - 1, target.y - 1, target.x + 2, target.y + 2};
-        dc.FrameRect(centre, &targetBrush);
+        dc.FrameRect(CRect{target.x - 2, target.y - 2, target.x + 3, target.y + 3}, &edgeBrush);
+        dc.FrameRect(CRect{target.x - 1, target.y - 1, target.x + 2, target.y + 2}, &targetBrush);
         targetBrush.DeleteObject();
+        edgeBrush.DeleteObject();
     }
 
     if (IsIconic()) {
@@ -130,6 +145,12 @@ void CBattleDlg::OnPaint() {
 
     frameBrush.DeleteObject();
     squareBrush.DeleteObject();
+}
+
+std::array<CRect, 4> CBattleDlg::BoardFocusEdges() {
+    constexpr int w = kFocusBand + 1;
+    return {CRect{0, 0, kBoardWidth, w}, CRect{0, kBoardHeight - w, kBoardWidth, kBoardHeight},
+            CRect{0, 0, w, kBoardHeight}, CRect{kBoardWidth - w, 0, kBoardWidth, kBoardHeight}};
 }
 
 const CShip* CBattleDlg::ShownChoice() {

@@ -111,7 +111,12 @@ void CVoice::Told(const MoveOutcome& outcome) {
         text += " " + DescribeTurn(next, FindRow(next, ListOf(next).GetCurSel()));
     }
     m_lastNews = text;
-    Say(text);
+    // On the board the keyboard stays where it is, but for the box a win brings up; elsewhere
+    // it goes to the other list with the turn.
+    using Say = CKeyboardArea::Say;
+    const bool stays = m_controls.board.HasFocus() && !outcome.won;
+    m_controls.board.Announce(text.c_str(), m_keys.TargetRect(),
+                              stays ? Say::WhileFocused : Say::BeforeFocusMoves);
 }
 
 void CVoice::NewGameBegins() {
@@ -132,7 +137,10 @@ void CVoice::MoveEnds() {
 }
 
 void CVoice::SayNewGame() {
-    Say("New game. " + DescribeTurn(m_game.SideToMove(), m_window.MoverRow()));
+    // Wherever the keyboard is: the news of a new game is told once, and no description keeps
+    // it to be read again when the focus comes back.
+    const std::string text = "New game. " + DescribeTurn(m_game.SideToMove(), m_window.MoverRow());
+    m_controls.board.Announce(text.c_str(), m_keys.TargetRect(), CKeyboardArea::Say::Anywhere);
 }
 
 void CVoice::Answer(BoardRequest request) {
@@ -157,6 +165,18 @@ void CVoice::Answer(BoardRequest request) {
         case BoardRequest::Summary:
             Announce(DescribePosition(m_game, mover));
             break;
+        case BoardRequest::OwnFleet:
+            Announce(DescribeFleet(m_game, mover, m_game.SideToMove()));
+            break;
+        case BoardRequest::EnemyFleet:
+            Announce(DescribeFleet(m_game, mover, Enemy(m_game.SideToMove())));
+            break;
+        case BoardRequest::ExactPoint:
+            Announce(DescribeExactPoint(m_game, mover, target.x, target.y));
+            break;
+        case BoardRequest::Help:
+            Announce(DescribeKeys());
+            break;
         case BoardRequest::LastMove:
             Announce(m_lastNews.empty() ? "No move yet." : m_lastNews);
             break;
@@ -170,8 +190,3 @@ void CVoice::Announce(const std::string& text) {
     m_controls.board.Announce(text.c_str(), m_keys.TargetRect());
 }
 
-void CVoice::Say(const std::string& text) {
-    // Wherever the keyboard is: news is said once, and no description keeps it to be read again
-    // when the focus comes back.
-    m_controls.board.Announce(text.c_str(), m_keys.TargetRect(), true);
-}

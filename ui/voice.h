@@ -69,9 +69,6 @@ public:
 
 private:
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_controls.blue : m_controls.red; }
-    // Readers hear `text` now, as the board's news, wherever the keyboard is; after a box, as the
-    // window has the keyboard again.
-    void Say(const std::string& text);
     void SayNewGame();
     // Readers hear `text` as the board's news, placed at the target.
     void Announce(const std::string& text);

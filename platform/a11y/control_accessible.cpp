@@ -287,6 +287,31 @@ QAccessibleInterface* ControlFactory(const QString& /*className*/, QObject* obje
     return nullptr;
 }
 
+QtMessageHandler& BeforeBridgeNoise() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// A reader that hears of the open list's viewport (a plain child widget of the list's view)
+// asks the view where it stands among its children; Qt's table accessible counts only its
+// cells and headers, answers "none", and warns of it each time: four lines a move while a
+// reader runs. Nothing is amiss for the reader, which finds the entries as cells.
+//
+// And a reader that does not answer Qt's question whether it wants a key (in time: Qt waits a
+// short while, then hands the key on anyway) makes Qt's bridge warn at each such key. That it
+// happened is worth a line; every key it happens to again is not.
+void DropBridgeNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg &&
+        text.startsWith(QLatin1String("WARNING QAccessibleTable::indexOfChild Fix my children")))
+        return;
+    static bool keyErrorSaid = false;
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QSpiApplication::keyEventError"))) {
+        if (keyErrorSaid) return;
+        keyErrorSaid = true;
+    }
+    BeforeBridgeNoise()(type, context, text);
+}
+
 }  // namespace
 
 bool QuietDescriptions(const QWidget* widget) {
@@ -298,6 +323,7 @@ bool QuietDescriptions(const QWidget* widget) {
 void InstallControlAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&ControlFactory);
+        BeforeBridgeNoise() = qInstallMessageHandler(DropBridgeNoise);
         return true;
     }();
     (void)installed;

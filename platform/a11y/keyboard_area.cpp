@@ -43,6 +43,10 @@ UINT KeyCode(const QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return VK_RETURN;
+        case Qt::Key_F1:
+            return VK_F1;
+        case Qt::Key_Question:
+            return '?';
         default:
             break;
     }
@@ -392,17 +396,19 @@ void CKeyboardArea::PartsChanged() {
     if (AreaWidget* area = WidgetOf(m_widget)) area->PartsChanged();
 }
 
-BOOL CKeyboardArea::Announce(const char* text, const CRect& where, bool anywhere) {
+BOOL CKeyboardArea::Announce(const char* text, const CRect& where, Say say) {
     AreaWidget* area = WidgetOf(m_widget);
     if (!area) return FALSE;
     Part news{CString(text), CString(), where};
-    if (!anywhere) {
-        if (!area->hasFocus()) return FALSE;
-        area->Announce(std::move(news));
-    } else if (area->isActiveWindow()) {
-        area->Note(std::move(news));
-    } else {
+    if (!area->isActiveWindow()) {
+        if (say == Say::WhileFocused) return FALSE;
         area->Hold(std::move(news));
+    } else if (say == Say::BeforeFocusMoves) {
+        area->Note(std::move(news));
+    } else if (say == Say::Anywhere || area->hasFocus()) {
+        area->Announce(std::move(news));
+    } else {
+        return FALSE;
     }
     return TRUE;
 }

@@ -1,16 +1,41 @@
-// Where a dialog's window goes on a screen too small to hold it whole. Private to the dialog layer.
+// Where a dialog's window goes on its screen, and at what scale the first one is shown so that its
+// whole frame fits. Private to the dialog layer.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
-// The top-left corner for a window's frame (title bar and borders included) in a work area: where
-// it is, but that a frame too wide for the area ends at the area's right edge, where the main
-// dialog keeps its lists, and one too tall starts at the area's top, so that its title bar stays
-// within reach. A frame that fits stays where it is.
+// The top-left corner for a window's frame (title bar and borders included) in a work area, both
+// in the screen's native pixels. A frame that fits the area moves only as far as it must to lie
+// inside it, so that a window the desktop placed stays where it was put if it can. A frame too
+// wide for the area ends at its right edge, where the main dialog keeps its lists, and one too
+// tall starts at its top, so that its title bar stays within reach.
 QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea);
 
-// Moves a window about to be shown onto its screen's work area by that rule.
+// Moves a window about to be mapped so that its frame, as the window manager will draw it, lies on
+// its screen's work area by that rule. On Wayland the compositor places windows, and nothing moves.
 void KeepOnScreen(QWidget& window);
+
+// The scale a window of `size` logical pixels with a frame of `frame` native pixels is shown at on
+// an `area` of native pixels, where the screen's scale is `scale`: that scale where the window
+// fits, with the pixels its place may be off by at that scale left free, else the largest scale
+// at which it fits; never below `smallest` (a window that does not fit even there goes where
+// PlaceInWorkArea puts it), and `smallest` where the screen's scale is below it.
+qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, qreal smallest);
+
+// The smallest scale the program is shown at: Qt 6.4's painter draws nothing smaller than one
+// device pixel per logical pixel, so at a smaller scale every window would show only its top left
+// part, at full size.
+inline constexpr qreal kSmallestShownScale = 1.0;
+
+// Before the first window of the program exists: where that window, at the screen's scale, is
+// larger with its frame than the work area, the whole program is shown at the largest scale at
+// which it fits (down to kSmallestShownScale), and a screen's scale below that is raised to it.
+// Layout and coordinates stay as they are in logical pixels; only the device pixels per logical
+// pixel change, as with another QT_SCALE_FACTOR. On the X and Wayland platforms only: elsewhere
+// (offscreen) there is no desktop's screen to fit.
+void FitScaleToScreen(QWidget& window);

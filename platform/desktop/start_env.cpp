@@ -1,13 +1,19 @@
 // What the entry point settles from the environment before Qt starts: a display, and Wayland
-// buffers without OpenGL.
+// buffers without OpenGL; and what Qt says of the display as it opens it.
 #include "platform/desktop/start_env.h"
+
+#include <wayland-client.h>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,21 +41,152 @@ bool NeedsDisplay(const QByteArray& platform) {
     return platform.startsWith("xcb") || platform.startsWith("wayland");
 }
 
-QtMessageHandler& Previous() {
-    static QtMessageHandler handler = nullptr;
-    return handler;
+const char* ProgramName(int argc, char** argv) {
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    return slash ? slash + 1 : argc > 0 ? argv[0] : "orvane";
 }
 
-// Qt 6.4 names the buffer integration it could not load and the ones it could have: the
-// answer to our own "none", not a fault.
-void KeepNoBuffersQuiet(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg && context.category &&
-        std::strcmp(context.category, "qt.qpa.wayland") == 0 &&
-        qgetenv(kBufferIntegration) == kNoBuffers &&
+// What the program's one filter of Qt's messages is asked to keep off stderr, and what it holds
+// while the display opens. One filter, since Qt keeps one handler and each is set before Qt runs.
+struct Filter {
+    QtMessageHandler previous = nullptr;
+    bool installed = false;
+    bool noBuffers = false;        // our own "none" buffer integration
+    bool runtimeFallback = false;  // XDG_RUNTIME_DIR unset
+    bool opening = false;          // the application object is opening the display
+    const char* program = "orvane";
+    struct Held {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    std::vector<Held> held;
+    std::vector<std::string> heldWayland;  // libwayland's own lines, which bypass Qt
+    QString xDisplay;                      // the X display that did not answer, if one was tried
+    bool waylandFailed = false;
+};
+
+Filter& TheFilter() {
+    static Filter filter;
+    return filter;
+}
+
+// Qt hands back its default handler where none was installed before.
+void Pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    TheFilter().previous(type, context, text);
+}
+
+bool IsCategory(const QMessageLogContext& context, const char* name) {
+    return context.category && std::strcmp(context.category, name) == 0;
+}
+
+// A report of a display that did not answer, as Qt 6.4's X and Wayland plug-ins and its platform
+// loader word it; the X display's name is kept.
+bool IsDisplayFailure(const QMessageLogContext& context, const QString& text) {
+    Filter& f = TheFilter();
+    static const QLatin1String xFailure("could not connect to display");
+    if (IsCategory(context, "qt.qpa.xcb") && text.startsWith(xFailure)) {
+        f.xDisplay = text.sliced(xFailure.size()).trimmed();
+        return true;
+    }
+    if (text.startsWith(QLatin1String("Failed to create wl_display"))) {
+        f.waylandFailed = true;
+        return true;
+    }
+    return IsCategory(context, "qt.qpa.plugin") &&
+           text.startsWith(QLatin1String("Could not load the Qt platform plugin")) &&
+           text.endsWith(QLatin1String("even though it was found."));
+}
+
+// Where the Wayland client looks for its compositor, as libwayland resolves it.
+std::string WaylandSocket() {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return "handed down as a file descriptor (WAYLAND_SOCKET)";
+    const QByteArray name =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "wayland-0" : qgetenv("WAYLAND_DISPLAY");
+    const char* given =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "the default" : "WAYLAND_DISPLAY";
+    if (name.startsWith('/')) return "\"" + name.toStdString() + "\" (" + given + ")";
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return "\"" + name.toStdString() + "\" (" + given +
+               "; XDG_RUNTIME_DIR, the folder it lies in, is not set)";
+    return "\"" + qgetenv("XDG_RUNTIME_DIR").toStdString() + "/" + name.toStdString() + "\" (" +
+           given + ")";
+}
+
+[[noreturn]] void SayNoDisplayAndExit() {
+    const Filter& f = TheFilter();
+    // X counts as tried only where DISPLAY names one: Qt tries X last even without it.
+    const bool x = !f.xDisplay.isEmpty();
+    const std::string xName = "the X display \"" + f.xDisplay.toStdString() + "\" (DISPLAY)";
+    const std::string wayland = "the Wayland socket " + WaylandSocket();
+    std::string what;
+    if (x && f.waylandFailed) {
+        what = "neither " + xName + " nor " + wayland + " could be opened";
+    } else if (x) {
+        what = "could not open " + xName;
+    } else {
+        what = "could not open " + wayland;
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) what += ", and DISPLAY (X) is not set";
+    }
+    std::fprintf(stderr, "%s: no display to open the window on: %s\n", f.program, what.c_str());
+    std::fflush(stderr);
+    // Nothing of the program has started yet: no exit processing to run, and Qt's half-made
+    // application object is better left to the system than taken down.
+    std::_Exit(1);
+}
+
+void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    Filter& f = TheFilter();
+    if (f.runtimeFallback && type == QtWarningMsg &&
+        text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    // Qt 6.4 names the buffer integration it could not load and the ones it could have: the
+    // answer to our own "none", not a fault.
+    if (f.noBuffers && type == QtWarningMsg && IsCategory(context, "qt.qpa.wayland") &&
         (text == QLatin1String("Failed to load client buffer integration: \"none\"") ||
          text.startsWith(QLatin1String("Available client buffer integrations:"))))
         return;
-    Previous()(type, context, text);
+    if (f.opening) {
+        if (type == QtFatalMsg && (!f.xDisplay.isEmpty() || f.waylandFailed)) SayNoDisplayAndExit();
+        if (type == QtFatalMsg) {
+            // A fault of another kind: what Qt said on the way goes out before its own end.
+            for (const Filter::Held& h : f.held) {
+                QMessageLogContext held(nullptr, 0, nullptr, h.category.c_str());
+                Pass(h.type, held, h.text);
+            }
+            f.held.clear();
+            for (const std::string& line : f.heldWayland) std::fputs(line.c_str(), stderr);
+            Pass(type, context, text);
+            return;
+        }
+        if (!IsDisplayFailure(context, text)) {
+            // Kept in its place among the others until the display is open, or is not.
+            f.held.push_back({type, context.category ? context.category : "", text});
+        }
+        return;
+    }
+    Pass(type, context, text);
+}
+
+void Install() {
+    Filter& f = TheFilter();
+    if (f.installed) return;
+    f.installed = true;
+    f.previous = qInstallMessageHandler(Handle);
+}
+
+// libwayland writes its own errors (an unset XDG_RUNTIME_DIR) straight to stderr; while the
+// display opens they are held with Qt's, and afterwards they go out as libwayland's own would.
+void WaylandLog(const char* format, va_list args) {
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, args);
+    Filter& f = TheFilter();
+    if (f.opening) {
+        f.heldWayland.emplace_back(line);
+    } else {
+        std::fputs(line, stderr);
+    }
 }
 
 }  // namespace
@@ -60,17 +197,42 @@ bool HaveDisplayFor(int argc, char** argv) {
     // Qt can start on.
     for (const QByteArray& platform : AskedPlatforms(argc, argv))
         if (!NeedsDisplay(platform)) return true;
-    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
-    const char* name = slash ? slash + 1 : argc > 0 ? argv[0] : "orvane";
     std::fprintf(stderr,
                  "%s: no display to open the window on: neither DISPLAY (X) nor WAYLAND_DISPLAY "
                  "(Wayland) is set; start it from a desktop session\n",
-                 name);
+                 ProgramName(argc, argv));
     return false;
 }
 
 void UseSharedMemoryBuffers() {
     if (Set(kBufferIntegration)) return;
     qputenv(kBufferIntegration, kNoBuffers);
-    Previous() = qInstallMessageHandler(KeepNoBuffersQuiet);
+    TheFilter().noBuffers = true;
+    Install();
+}
+
+void BeginOpeningDisplay(int argc, char** argv) {
+    Filter& f = TheFilter();
+    f.program = ProgramName(argc, argv);
+    f.opening = true;
+    Install();
+    wl_log_set_handler_client(WaylandLog);
+}
+
+void DisplayOpened() {
+    Filter& f = TheFilter();
+    f.opening = false;
+    // A platform opened: the displays that did not answer before it were Qt's fallback.
+    for (const Filter::Held& h : f.held) {
+        QMessageLogContext held(nullptr, 0, nullptr, h.category.c_str());
+        Pass(h.type, held, h.text);
+    }
+    f.held.clear();
+    f.heldWayland.clear();
+}
+
+void KeepRuntimeFolderFallbackQuiet() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    TheFilter().runtimeFallback = true;
+    Install();
 }

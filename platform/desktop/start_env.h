@@ -12,3 +12,17 @@ bool HaveDisplayFor(int argc, char** argv);
 // costs tens of milliseconds and tens of MiB. Qt 6.4 knows no name for "none" and reports the
 // one it does not know; that report, and only it, is kept off stderr.
 void UseSharedMemoryBuffers();
+
+// Called around the construction of Qt's application object, which opens the display. Qt tries
+// its platforms in turn (Wayland first where WAYLAND_DISPLAY is set, then X) and reports every
+// one it could not open, even when the next one opens; when none opens it aborts with advice to
+// reinstall. In between, the reports of a display that did not answer are held back: if a
+// platform opened they were a fallback and are dropped; if none did, the program says in one
+// line which display (X, Wayland, or both) could not be opened and exits with status 1. Reports
+// of any other kind pass on as they came, and Qt's own abort stays for a fault of another kind.
+void BeginOpeningDisplay(int argc, char** argv);
+void DisplayOpened();
+
+// Qt's note that XDG_RUNTIME_DIR is unset, and that it makes a folder in /tmp in its place, is
+// kept off stderr for the whole run: the game keeps nothing there, and the fallback serves.
+void KeepRuntimeFolderFallbackQuiet();

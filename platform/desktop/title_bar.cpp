@@ -59,10 +59,12 @@ void SetOwnTitleBars(bool on) {
 }
 
 TitleBarColours TitleBarColours::Of(bool active) {
-    // The desktop's bars keep their face and dim the caption of a window in the background;
-    // even dimmed it stays readable (at least 4.5:1 on the face).
-    return {QPalette::Window, active ? QPalette::WindowText : QPalette::Shadow, QPalette::Midlight,
-            QPalette::Dark};
+    // As weston's own bars do, the window with the keyboard has a bright bar and a black
+    // caption, a window in the background the plain face and a dimmed caption: side by side
+    // with the compositor's windows, ours reads the same way. Even dimmed the caption stays
+    // readable (at least 4.5:1 on the face).
+    return {active ? QPalette::Light : QPalette::Window,
+            active ? QPalette::WindowText : QPalette::Shadow, QPalette::Midlight, QPalette::Dark};
 }
 
 CaptionButton::CaptionButton(Glyph glyph, QWidget* parent)

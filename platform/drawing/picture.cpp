@@ -3,14 +3,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QTransform>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-
-#include "platform/winapp.h"
 
 namespace {
 
@@ -126,4 +125,10 @@ void ScaledPicture::FollowScreenOf(QWidget* widget) {
 
 int ScaledPicture::Preparations() noexcept {
     return g_preparations;
+}
+
+QImage ReadResourceImage(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

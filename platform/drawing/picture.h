@@ -60,6 +60,11 @@ private:
     std::vector<Prepared> m_prepared;
 };
 
+// A picture of the resources read as `format` ("png", "bmp"), without asking Qt's image plug-ins
+// to recognise it; a null image when it is missing or unreadable.
+class QImage;
+QImage ReadResourceImage(const QString& path, const char* format);
+
 // The device pixel ratio a painter draws at, read off its transform: a painter redirected into an
 // image of another ratio (a grab, a render) still reports the window as its device.
 class QPainter;

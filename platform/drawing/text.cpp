@@ -56,6 +56,21 @@ QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& 
     return {};
 }
 
+QtMessageHandler& BeforeFontNoise() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// With no font at all, Fusion gives every menu and list item it draws the point size that the
+// font database reports for the font it could not find, -0.75, and Qt warns of it at every item
+// of every paint. The cause is said once already; the lines per item would grow with the game.
+void DropPointSizeNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg &&
+        text.startsWith(QLatin1String("QFont::setPointSizeF: Point size <= 0")))
+        return;
+    BeforeFontNoise()(type, context, text);
+}
+
 // Said once in a run, however many texts and paints meet the font: one line, on stderr.
 void WarnOnceOfUnusableFont(const QFont& font, const QString& why) {
     static bool warned = false;
@@ -65,6 +80,7 @@ void WarnOnceOfUnusableFont(const QFont& font, const QString& why) {
         "No usable font for the board's words and names: \"%s\" %s; the board is drawn "
         "without them.",
         qUtf8Printable(font.family()), qUtf8Printable(why));
+    BeforeFontNoise() = qInstallMessageHandler(DropPointSizeNoise);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ void CDialog::MakeControls() {
                            &m_dialog->defaultCommand};
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the control it names
     for (const res::ControlTemplate& c : m_template->controls) {
-        const ControlKind& kind = ControlKind::Of(c);
+        const ControlKind& kind = ControlKindOf(c);
         QWidget* w = kind.Make(c, UnitsToRect(c.x, c.y, c.cx, c.cy), site);
         w->setProperty("controlId", c.id);
         m_controls.try_emplace(c.id, Control{w, &kind});

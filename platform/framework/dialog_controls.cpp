@@ -29,7 +29,14 @@ QString StaticText(const char* text, bool noPrefix) {
 
 namespace {
 
-class PushButtonKind : public ControlKind {
+// The kinds of a template's controls: a control no member is bound to is handed out as a plain
+// window, unless its kind says otherwise.
+class TemplateKind : public ControlKind {
+public:
+    std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CWnd>(); }
+};
+
+class PushButtonKind : public TemplateKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
@@ -52,7 +59,7 @@ public:
     }
 };
 
-class GroupBoxKind : public ControlKind {
+class GroupBoxKind : public TemplateKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
@@ -91,7 +98,7 @@ private:
     std::shared_ptr<ScaledPicture> m_picture;
 };
 
-class StaticKind : public ControlKind {
+class StaticKind : public TemplateKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
@@ -121,7 +128,7 @@ public:
     }
 };
 
-class EditKind : public ControlKind {
+class EditKind : public TemplateKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
@@ -153,7 +160,7 @@ public:
     bool NamedByLabel() const override { return true; }
 };
 
-class ListKind : public ControlKind {
+class ListKind : public TemplateKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
@@ -181,7 +188,7 @@ public:
 
 }  // namespace
 
-const ControlKind& ControlKind::Of(const res::ControlTemplate& control) {
+const ControlKind& ControlKindOf(const res::ControlTemplate& control) {
     static const PushButtonKind kPushButton;
     static const GroupBoxKind kGroupBox;
     static const StaticKind kStatic;
@@ -199,30 +206,4 @@ const ControlKind& ControlKind::Of(const res::ControlTemplate& control) {
             return kList;
     }
     return kStatic;
-}
-
-const ControlKind& ControlKind::Window() {
-    static const ControlKind kWindow;
-    return kWindow;
-}
-
-QWidget* ControlKind::Make(const res::ControlTemplate&, const QRect&, const ControlSite&) const {
-    return nullptr;
-}
-
-LRESULT ControlKind::Handle(QWidget*, UINT, WPARAM, LPARAM, bool& handled) const {
-    handled = false;
-    return 0;
-}
-
-void ControlKind::SetText(QWidget* widget, const QString& text) const {
-    widget->window()->setWindowTitle(text);
-}
-
-QString ControlKind::GetText(const QWidget* widget) const {
-    return widget->window()->windowTitle();
-}
-
-std::unique_ptr<CWnd> ControlKind::MakeWrapper() const {
-    return std::make_unique<CWnd>();
 }

@@ -1,13 +1,12 @@
-// The kinds of dialog control: how each is made from its template, which messages it handles and
-// how it carries its text. Private to the dialog layer.
+// The kinds of a dialog template's controls: how each is made from its template, which messages
+// it handles and how it carries its text. Private to the dialog layer.
 //
 // Implemented: push buttons (a click is a command; the default button is what Enter presses),
 // group boxes, static texts (the mnemonic mark removed unless the template says no prefix, left
 // or centred, wrapped), static pictures (the size of their bitmap), edits (read-only figures on
 // the dialog's face, without a border where the template says so), drop-down lists (the list
-// semantics of ListControl; the user's choice is a selection-change command), and the top-level
-// window, whose text is its title. Each control kind is chosen once, when its control is made,
-// and its window wrapper keeps it.
+// semantics of ListControl; the user's choice is a selection-change command). Each control kind
+// is chosen once, when its control is made, and its window wrapper keeps it.
 // Not implemented: check boxes, radio buttons, list boxes, scroll bars, editable combo boxes.
 #pragma once
 
@@ -15,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/framework/control_kind.h"
 #include "platform/types.h"
 
 class QRect;
@@ -38,25 +38,5 @@ struct ControlSite {
     int* defaultCommand;
 };
 
-class ControlKind {
-public:
-    virtual ~ControlKind() = default;
-
-    // The kind of a template's control.
-    static const ControlKind& Of(const res::ControlTemplate& control);
-    // The kind of a window that is no control: its text is the title of its top-level window.
-    static const ControlKind& Window();
-
-    // Makes the control on the site's client area at `rect` (pixels).
-    virtual QWidget* Make(const res::ControlTemplate& control, const QRect& rect,
-                          const ControlSite& site) const;
-    // Handles one message of the control's own; `handled` tells whether it was one.
-    virtual LRESULT Handle(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam,
-                           bool& handled) const;
-    virtual void SetText(QWidget* widget, const QString& text) const;
-    virtual QString GetText(const QWidget* widget) const;
-    // The wrapper that the dialog hands out for a control no member is bound to.
-    virtual std::unique_ptr<CWnd> MakeWrapper() const;
-    // A figure has no words of its own, so the label that names it gives it its name.
-    virtual bool NamedByLabel() const { return false; }
-};
+// The kind of a template's control.
+const ControlKind& ControlKindOf(const res::ControlTemplate& control);

@@ -91,11 +91,24 @@ void DialogFrame::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void DialogFrame::setVisible(bool visible) {
+    // The program's first window decides the scale it is shown at, before Qt makes it.
+    if (visible && !isVisible()) FitScaleToScreen(*this);
+    QDialog::setVisible(visible);
+}
+
 void DialogFrame::showEvent(QShowEvent* event) {
-    // Qt has placed the window by now, but not yet put it on the screen: on a screen too small
-    // for it, it goes where its title bar and lists can be reached.
-    if (!event->spontaneous()) KeepOnScreen(*this);
+    // Qt places a dialog that nothing has moved here, centred on the screen by a guessed frame.
     QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    // It is not on the screen yet: it moves in as far as its whole frame, as the window manager
+    // will draw it, needs to be on the screen.
+    KeepOnScreen(*this);
+    // At a fractional scale Qt asks the window manager to size the window in steps of whole
+    // native pixels per logical pixel (2 at 1.75), from a base of nothing; a window manager that
+    // keeps to the steps makes a fixed-size window short of its content. Counted from the
+    // window's own size, the steps leave it exactly that size.
+    setBaseSize(size());
 }
 
 void DialogFrame::NoteFocus(QWidget* now) {

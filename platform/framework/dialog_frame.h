@@ -43,6 +43,8 @@ public:
     // left it.
     void TakeBackFocus(Qt::FocusReason reason = Qt::MouseFocusReason);
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

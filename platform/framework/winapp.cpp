@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QResource>
@@ -174,12 +173,6 @@ HICON LoadIcon(UINT id) {
         if (!pictures.empty()) it->second = QIcon(new ResourceIconEngine(std::move(pictures)));
     }
     return &it->second;
-}
-
-QImage ReadResourceImage(const QString& path, const char* format) {
-    QImageReader reader(path, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
 }
 
 void Apply3dControlsLook() {

@@ -7,12 +7,18 @@
 #include <utility>
 
 #include "platform/a11y/control_accessible.h"
-#include "platform/framework/dialog_controls.h"
+#include "platform/framework/control_kind.h"
 #include "platform/framework/message_box.h"
 #include "platform/menu.h"
 #include "platform/winapp.h"
 
 namespace {
+
+// The kind of a window that is no control: its text is the title of its top-level window.
+class WindowKind : public ControlKind {
+public:
+    std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CWnd>(); }
+};
 
 CWnd::MessageBoxResponder& Responder() {
     static CWnd::MessageBoxResponder responder;
@@ -37,7 +43,8 @@ void CControlOwner::Release(CWnd& wrapper) {
 }
 
 const ControlKind& CWnd::Kind() const {
-    return m_kind ? *m_kind : ControlKind::Window();
+    static const WindowKind kWindow;
+    return m_kind ? *m_kind : kWindow;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -75,11 +75,18 @@ TEST_F(Accessibility, ListsAndTypeAreCalledByWhatTheyShowFiguresByTheirLabels) {
     // The type is read by its own words, not described by them.
     EXPECT_EQ(Read(IDC_TYPE, QAccessible::Description), "");
 
-    // Whatever the template gains later: nothing the keyboard reaches goes unnamed.
+    // Whatever the template gains later: nothing the keyboard reaches goes unnamed. What it
+    // reaches holds at least the lists and the figures, so this cannot pass by finding nothing.
+    QList<QWidget*> reached;
     for (QWidget* w : dlg.GetClientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!w->property("tabStop").toBool()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        reached << w;
         EXPECT_FALSE(Accessible(w)->text(QAccessible::Name).isEmpty())
-            << w->property("controlId").toInt();
+            << w->metaObject()->className();
+    }
+    for (const Case& c : cases) {
+        if (c.id == IDC_TYPE) continue;  // read where it stands, never reached
+        EXPECT_TRUE(reached.contains(dlg.GetControlWidget(c.id))) << c.name;
     }
 
     // A list's children: the open list, walked while it is dropped down, and the entry shown.
@@ -155,13 +162,13 @@ TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
          // After the kill Blue's list moved on to the next entry, Longsword. The focus went
          // with the turn to Red's list, which tells what the move did before the turn.
          "Red (Europe) to move; selected ship: Ranger", "Fighter",
-         "Hammer to 60, 20. Fights Ranger: Hammer destroyed; Ranger damage 38. Fighter; Red to "
+         "Hammer to A1. Fights Ranger: Hammer destroyed; Ranger damage 38. Fighter; Red to "
          "move"},
         {"Red chooses a ship", [&] { Choose(Side::Red, 2); },
          "Red (Europe) to move; selected ship: Falcon", "Fighter", "Light fighter; Red to move"},
         {"Red moves", [&] { PassTurn(Side::Red); },
          "Blue (United America) to move; selected ship: Longsword",
-         "Falcon to 755, 570. Fighter; Blue to move", "Light fighter"},
+         "Falcon to H6. Fighter; Blue to move", "Light fighter"},
         {"Blue chooses its destroyed ship", [&] { Choose(Side::Blue, 0); },
          "Blue (United America) to move; selected ship: Hammer (KIA)", "Bomber; Blue to move",
          "Light fighter"},

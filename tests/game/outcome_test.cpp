@@ -1,5 +1,6 @@
 // What the rules tell of a move, what they say a move at a point would do, the points that
-// matter to the keyboard's target, and the words a reader hears of them.
+// matter to the keyboard's target, and the words a reader hears of them (the position's words
+// are narration_test.cpp's).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(OutcomeTest, EachKindOfMoveAnswersWithWhatItDidInWords) {
     };
     const Case cases[] = {
         {"plain move", kHammer, {}, 60, 40, MoveOutcome::Kind::Moved,
-         Refusal::None, "Hammer to 60, 40."},
+         Refusal::None, "Hammer to A1."},
         {"past the right limit", kHammer, {}, 786, 20,
          MoveOutcome::Kind::Refused, Refusal::PastRightLimit, "No move: past the right limit."},
         {"a destroyer past its limit", kDefender, {true, kDefender, 700, 110, 0},
@@ -60,17 +61,17 @@ TEST_F(OutcomeTest, EachKindOfMoveAnswersWithWhatItDidInWords) {
          Refusal::OutsideSquare, "No move: outside the movement square."},
         {"fight lost", kHammer, {true, kRanger, 120, 20, 0}, 110, 20,
          MoveOutcome::Kind::Moved, Refusal::None,
-         "Hammer to 110, 20. Fights Ranger: Hammer destroyed; Ranger damage 70."},
+         "Hammer to B1. Fights Ranger: Hammer destroyed; Ranger damage 70."},
         {"fight won", kKatana, {true, kHunter, 100, 170, 0}, 100, 170,
          MoveOutcome::Kind::Moved, Refusal::None,
-         "UESS Katana to 100, 170. Fights Hunter: Hunter destroyed; UESS Katana damage 86."},
+         "UESS Katana to B2. Fights Hunter: Hunter destroyed; UESS Katana damage 86."},
         {"boarding", kWashington, {true, kBurke, 200, 40, 0}, 200, 40,
          MoveOutcome::Kind::Moved, Refusal::None,
-         "UESC Washington to 200, 40. Fights ESS Burke: ESS Burke boarded and taken, 25 troops "
-         "left; UESC Washington damage 53."},
+         "UESC Washington to C1. Fights ESS Burke: ESS Burke boarded and taken, 25 troops left; "
+         "UESC Washington damage 53."},
         {"repair", kKatana, {true, kKatana, 25, 170, 25}, 30, 200,
          MoveOutcome::Kind::Moved, Refusal::None,
-         "UESS Katana to 30, 200, in the Blue repair station. Repaired: damage 15."},
+         "UESS Katana to A3, in the Blue repair station. Repaired: damage 15."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +97,7 @@ TEST_F(OutcomeTest, AWinIsToldBeforeItsQuestionWithTheDamagesOfTheMove) {
     ASSERT_EQ(window.toldAt.size(), 1u);
     EXPECT_EQ(window.log.at(window.toldAt[0]), "ask Blue wins! Play again? [Play again?]");
     EXPECT_EQ(window.log.at(window.toldAt[0] + 1), "new game");
-    EXPECT_EQ(DescribeOutcome(o, true), "Nightstalker to 460, 560, in the Red base. New game.");
+    EXPECT_EQ(DescribeOutcome(o, true), "Nightstalker to E6, in the Red base. New game.");
 
     // A fight that sinks the last enemy ship ends the game too; the fight is told first.
     window.StartGame();
@@ -110,8 +111,8 @@ TEST_F(OutcomeTest, AWinIsToldBeforeItsQuestionWithTheDamagesOfTheMove) {
     EXPECT_EQ(o.defender, Row(kRanger));
     EXPECT_TRUE(o.moverWon);
     EXPECT_EQ(DescribeOutcome(o, false),
-              "UESS Katana to 110, 150. Fights Ranger: Ranger destroyed; UESS Katana damage 78. "
-              "Blue wins.");
+              "UESS Katana to B2. Fights Ranger: Ranger destroyed; UESS Katana damage 78. Blue "
+              "wins.");
 }
 
 TEST_F(OutcomeTest, ThePreviewIsWhatTheMoveThenDoes) {
@@ -185,10 +186,12 @@ TEST_F(OutcomeTest, PointsThatMatterAreLegalMovesNearestEnemyFirst) {
     }
     EXPECT_EQ(TargetPointName(points[2]), "the Blue repair station");
     EXPECT_EQ(DescribeTarget(game, Row(kKatana), 60, 200),
-              "35 right, 30 down of UESS Katana, at 60, 200, in the Blue repair station; engages "
-              "Ranger, repairs.");
+              "A3, in the Blue repair station; engages Ranger, repairs.");
     EXPECT_EQ(DescribeTarget(game, Row(kKatana), 32, 210),
-              "7 right, 40 down of UESS Katana, at 32, 210, in the Blue repair station; repairs.");
+              "A3, in the Blue repair station; repairs.");
+    EXPECT_EQ(DescribeTarget(game, Row(kKatana), 25, 170), "On UESS Katana, A2.");
+    EXPECT_EQ(DescribeExactPoint(game, Row(kKatana), 60, 200),
+              "Target at 60, 200, 35 right, 30 down of UESS Katana. UESS Katana at 25, 170.");
 
     // A destroyed ship has nothing in reach, and the base is reached only from near it.
     Place(kKatana, 25, 170, 100);
@@ -198,17 +201,6 @@ TEST_F(OutcomeTest, PointsThatMatterAreLegalMovesNearestEnemyFirst) {
     const std::vector<TargetPoint> near = PointsThatMatter(game, Row(kNightstalker));
     ASSERT_EQ(near.size(), 1u);
     EXPECT_EQ(near[0], (TargetPoint{TargetPoint::Kind::Base, nullptr, 460, 560}));
-}
-
-TEST_F(OutcomeTest, ThePositionListsTheShipsAfloatNearestFirstAndTheReach) {
-    LeaveOnlyAfloat(kRanger);
-    LeaveOnlyAfloat(kHammer);
-    Place(kRanger, 120, 20);
-    Choose(kHammer);
-    EXPECT_EQ(DescribePosition(game, Row(kHammer)),
-              "Blue to move, Hammer selected at 50, 20, damage 0. Enemies: Ranger at 120, 20, "
-              "damage 0. Own ships: none. In reach: Ranger.");
-    EXPECT_EQ(DescribeTurn(Side::Red, nullptr), "Red to move, no ship selected.");
 }
 
 }  // namespace

@@ -3,18 +3,23 @@
 # program is found on PATH and its manual page by man; the removal takes what it installed and
 # nothing else, neither what the user owns or changed nor any file of the package.
 # Usage: user_install_test.sh SOURCE_DIR PACKAGE_DIR   (installs the package for the test if it
-# is not installed, which needs root or sudo without a password, and removes it again)
+# is not installed, which needs root or sudo without a password, and removes it again; without
+# either it says why and ends with status 77, which CTest reports as skipped)
 set -euo pipefail
 source_dir=$1 package_dir=$2
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-if [ "$(id -u)" -eq 0 ]; then
-    root=()
+package_installed() { dpkg-query -W -f='${Status}' orvane 2>/dev/null | grep -q "install ok installed"; }
+root=()
+if package_installed || [ "$(id -u)" -eq 0 ]; then
+    :
 elif sudo -n true 2>/dev/null; then
     root=(sudo -n)
 else
-    fail "installing the package needs root, or sudo without a password"
+    echo "SKIPPED: the package orvane is not installed, and installing it for the test needs" \
+         "root or sudo without a password ('bash scripts/dev.sh install' installs it)"
+    exit 77
 fi
 
 work=$(mktemp -d)
@@ -27,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! dpkg-query -W -f='${Status}' orvane 2>/dev/null | grep -q "install ok installed"; then
+if ! package_installed; then
     debs=("$package_dir"/orvane_*.deb)
     [ -f "${debs[0]}" ] || fail "no package in $package_dir"
     installed_here=yes
@@ -71,6 +76,37 @@ package_intact
 dev user-uninstall
 after=$(tree)
 [ "$after" = "$before" ] || fail "HOME after the removal differs: $(diff <(echo "$before") <(echo "$after"))"
+package_intact
+
+# A reinstall over a file the user changed writes nothing: the game installed before still runs
+# from ~/.local/bin, and the message names the file and what to do. Once the file is moved
+# away, the reinstall goes through and its removal leaves HOME as it was.
+dev user-install
+entry=$(ls "$home/.local/share/applications/"*Orvane.desktop)
+echo "# a line of the user's" >> "$entry"
+if as_user bash "$source_dir/scripts/dev.sh" user-install > "$work/reinstall.log" 2>&1; then
+    fail "the reinstall over the changed $entry went through: $(cat "$work/reinstall.log")"
+fi
+grep -q "$entry has changed since the last install" "$work/reinstall.log" &&
+    grep -q "still in place" "$work/reinstall.log" && grep -q "move that file away" "$work/reinstall.log" ||
+    fail "the reinstall did not say what stopped it: $(cat "$work/reinstall.log")"
+grep -q "a line of the user's" "$entry" || fail "the reinstall changed $entry"
+for f in "$home/.local/bin/orvane" "$home/.local/share/man/man6/orvane.6.gz" \
+    "$home/.local/share/orvane/installed-files"; do
+    [ -f "$f" ] || fail "the refused reinstall took $f"
+done
+# The program starts (it runs until the timeout ends it) and the old list still removes it all.
+status=0
+as_user env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" \
+    timeout 2 orvane > "$work/run.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "orvane from ~/.local/bin ended with status $status: $(cat "$work/run.log")"
+mv "$entry" "$work/edited.desktop"
+dev user-install
+dev user-install
+grep -q "a line of the user's" "$entry" && fail "the reinstall kept the user's line in $entry"
+dev user-uninstall
+after=$(tree)
+[ "$after" = "$before" ] || fail "HOME after the reinstalls and removal differs: $(diff <(echo "$before") <(echo "$after"))"
 package_intact
 
 # A file the user changed stays, and so does every file the list names that the install did not

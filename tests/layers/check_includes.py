@@ -5,7 +5,7 @@
 
 One argument a layer: its folder's name, then what its files may include: folders of the tree,
 single headers of it, and the names of system libraries (Qt for the toolkit's headers, Wayland
-for the Wayland client library's). The C++ standard library is open to all.
+for the Wayland client library's, X for the X protocol's C binding). The C++ standard library is open to all.
 An include is ours when it names a file of the tree, with quotes or angle brackets, relative to
 the including file or to the tree's top; so a path like "../platform/wnd.h" counts where it
 lands. Prints FILE:LINE: ... for each wrong include and exits 1; exits 0 when there is none.
@@ -39,6 +39,8 @@ LIBRARIES = {
     "Qt": lambda name: re.fullmatch(r"Q[A-Za-z0-9_]*", name.split("/")[0]) is not None,
     # <wayland-client.h>, <wayland-client-protocol.h>
     "Wayland": lambda name: re.fullmatch(r"wayland-[a-z-]+\.h", name) is not None,
+    # <xcb/xcb.h>: the X protocol's C binding
+    "X": lambda name: re.fullmatch(r"xcb/[a-z_]+\.h", name) is not None,
 }
 
 

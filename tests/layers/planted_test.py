@@ -15,7 +15,7 @@ import check_includes  # noqa: E402
 ROWS = {
     "game": ["game"],
     "res": ["res"],
-    "platform": ["platform", "res/templates.h", "Qt", "Wayland"],
+    "platform": ["platform", "res/templates.h", "Qt", "Wayland", "X"],
     # ui gets the public headers of platform alone, and none of Qt.
     "ui": ["ui", "game", "platform/message_map.h", "res"],
 }

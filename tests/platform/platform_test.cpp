@@ -28,6 +28,7 @@
 #include "platform/controls.h"
 #include "platform/desktop/title_bar.h"
 #include "platform/dialog.h"
+#include "platform/drawing/picture.h"
 #include "platform/menu.h"
 #include "platform/winapp.h"
 #include "res/resource.h"

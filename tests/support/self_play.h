@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/battle_game.h"
 #include "game/int32.h"
@@ -86,8 +87,10 @@ public:
     int GamesEnded() const { return m_baseWins + m_eliminations; }
     int BaseWins() const { return m_baseWins; }
     int Eliminations() const { return m_eliminations; }
-    // FNV-1a over every line the window has logged, across restarts.
-    std::uint64_t Signature() const { return m_signature; }
+    // Every line the window has logged, across restarts, from the moment KeepTranscript() was
+    // called: a soak of thousands of games keeps none, a run whose games are pinned keeps all.
+    void KeepTranscript() { m_keepTranscript = true; }
+    const std::vector<std::string>& Transcript() const { return m_transcript; }
 
     // Plays one step; returns the first broken invariant, or an empty string.
     std::string Step() {
@@ -97,7 +100,7 @@ public:
             m_window.Choose(side, static_cast<std::int32_t>(m_choices.Next(ShipCount(side))));
         } else if (roll < 16) {
             m_window.NewGame();  // File > New at a random moment
-            HashNewLines();
+            KeepNewLines();
         } else if (roll < 30) {
             return Click(RandomPoint());
         } else {
@@ -132,13 +135,13 @@ private:
             if (line.rfind("replace ", 0) == 0) fought = true;
             if (line == "end") quit = true;
         }
-        HashNewLines();
+        KeepNewLines();
         if (ended) {
             ++(fought ? m_eliminations : m_baseWins);
             if (quit) {
                 // No: the program ends; the next players start it anew.
                 m_window.StartGame();
-                m_hashed = 0;
+                m_kept = 0;
             }
         }
         return CheckGameInvariants(m_game, m_window);
@@ -205,12 +208,12 @@ private:
         return best >= 0;
     }
 
-    void HashNewLines() {
-        for (; m_hashed < m_window.log.size(); ++m_hashed) {
-            for (const char c : m_window.log[m_hashed])
-                m_signature = (m_signature ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-            m_signature = (m_signature ^ '\n') * 0x100000001b3ull;
-        }
+    void KeepNewLines() {
+        if (m_keepTranscript)
+            m_transcript.insert(m_transcript.end(),
+                                m_window.log.begin() + static_cast<std::ptrdiff_t>(m_kept),
+                                m_window.log.end());
+        m_kept = m_window.log.size();
     }
 
     CChoiceSource& m_choices;
@@ -219,6 +222,7 @@ private:
     CBattleGame m_game;
     int m_baseWins = 0;
     int m_eliminations = 0;
-    std::size_t m_hashed = 0;
-    std::uint64_t m_signature = 0xcbf29ce484222325ull;
+    std::size_t m_kept = 0;  // lines of the window's log already in the transcript
+    bool m_keepTranscript = false;
+    std::vector<std::string> m_transcript;
 };

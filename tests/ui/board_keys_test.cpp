@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <string>
+
+#include "game/narration.h"
 #include "res/resource.h"
 #include "support/dialog_driver.h"
 
@@ -42,6 +45,14 @@ protected:
         return n;
     }
     static QImage BoardOf(const QImage& image) { return image.copy(0, 0, 800, 600); }
+    // What readers last heard from the board: its latest news, after its parts.
+    QString Heard() {
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardWidget());
+        const int n = board ? board->childCount() : 0;
+        QAccessibleInterface* last = n > 0 ? board->child(n - 1) : nullptr;
+        return last && last->role() == QAccessible::ListItem ? last->text(QAccessible::Name)
+                                                             : QString();
+    }
 };
 
 TEST_F(BoardKeys, TheBoardTakesTheFocusFromTabOnlyNeverFromAClick) {
@@ -176,6 +187,30 @@ TEST_F(BoardKeys, TheTargetIsDrawnOnlyWhileTheBoardHasTheFocus) {
     EXPECT_TRUE(BoardOf(Grab()) == BoardOf(start));
 }
 
+TEST_F(BoardKeys, TheKeysForWordsSayThePositionTheFleetsThePointAndTheKeys) {
+    FocusBoard();
+    const RosterRow* hammer = FindRow(Side::Blue, 0);
+    Press(Qt::Key_Right);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::string words;
+    } keys[] = {
+        {Qt::Key_S, {}, DescribePosition(dlg.Game(), hammer)},
+        {Qt::Key_F, {}, DescribeFleet(dlg.Game(), hammer, Side::Blue)},
+        {Qt::Key_F, Qt::ShiftModifier, DescribeFleet(dlg.Game(), hammer, Side::Red)},
+        {Qt::Key_P, {}, "Target at 60, 20, 10 right of Hammer. Hammer at 50, 20."},
+        {Qt::Key_F1, {}, DescribeKeys()},
+        {Qt::Key_Question, Qt::ShiftModifier, DescribeKeys()},
+    };
+    for (const auto& k : keys) {
+        Press(Qt::Key_L);  // other words between, so each key's own are the latest
+        Press(k.key, k.mods);
+        EXPECT_EQ(Heard().toStdString(), k.words) << k.key;
+    }
+    EXPECT_EQ(dlg.Game().SideToMove(), Side::Blue);  // none of them is a move
+}
+
 TEST_F(BoardKeys, TheBoardsPartsAreOnTheAccessibilityTree) {
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardWidget());
     ASSERT_NE(board, nullptr);
@@ -192,7 +227,7 @@ TEST_F(BoardKeys, TheBoardsPartsAreOnTheAccessibilityTree) {
     for (const RosterRow& row : Roster()) expected << row.name;
     EXPECT_EQ(names(), expected);
     QAccessibleInterface* hammer = board->child(5);
-    EXPECT_EQ(hammer->text(QAccessible::Description), "Blue bomber, damage 0, at 50, 20");
+    EXPECT_EQ(hammer->text(QAccessible::Description), "Blue bomber, at A1");
     const QPoint origin = dlg.GetClientWidget()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(hammer->rect(), QRect(origin + QPoint(50 - 18, 20 - 13), QSize(36, 27)));
     EXPECT_EQ(hammer->parent(), board);

@@ -46,6 +46,11 @@ SHIPS = {
 # four moves, each to a corner of its square and never within fighting reach of a Red ship.
 BLUE_WIN_ROUTE = [(256, 185), (391, 320), (460, 455), (460, 560)]
 SELECTION_YELLOW = (255, 255, 0)
+# What a screen reader says as the keyboard comes to the board: its name, without a role word,
+# and the first time what it is for, before whose turn it is.
+BOARD_SAID = "Board."
+BOARD_INTRO = ("Your moves by keys: the arrows move a target, Space moves the selected ship there, "
+               "F1 says the keys.")
 
 
 def _require_atspi():
@@ -154,13 +159,16 @@ class Game:
         """Starts the program on an X desktop and waits until its main window shows, found on the
         accessibility bus and on the X server, with the keyboard focus in it; returns self."""
         _require_atspi()
-        # Qt's bridge reports positions in the window's logical pixels; the screen has device ones.
-        self.scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
         self.launch(env, args)
         self.app = wait_for(self._find_app, "the game on the accessibility bus")
         wait_for(lambda: self.main_window() is not None and has_state(self.main_window(), "SHOWING"),
                  "the main window to show")
         self.window_id = wait_for(self._find_window, "the main window on the X server")
+        # Qt's bridge reports positions in the window's logical pixels; the screen has device
+        # ones. The scale is the one the game shows itself at: QT_SCALE_FACTOR's, or less where
+        # the window would not fit the screen at that.
+        logical = self.main_window().get_extents(Atspi.CoordType.SCREEN).width
+        self.scale = self.geometry()[2] / logical if logical > 0 else 1.0
         wait_for(lambda: self.focused() is not None, "the keyboard focus in the game")
         return self
 

@@ -48,6 +48,19 @@ READER_USER = "orvane-reader"
 # reader's.
 READER_DESKTOP = {"accessibility": False}
 
+# How long the reader must stay silent after the words a test waits for before what it said counts
+# as all of it. Orca hands the speech server what one event makes it say within a few
+# milliseconds (the window's name and the focus that follows it, 0.05 s apart), and its first
+# words come 0.05-0.2 s after a key; anything later lands in the next step, whose words a test
+# checks as well.
+SETTLE = 0.25
+
+
+def _ends_with_the_turn(utterance):
+    """the words that end the focus the game starts on: whose turn it is"""
+    return utterance.endswith(" to move.")
+
+
 _namespaces = None  # whether this machine gives a process a PID namespace of its own
 
 
@@ -159,7 +172,6 @@ class Reader(Started):
         self.orca = None
         self.game_started = 0
         self.at_start = []
-        self._namespaced = False
 
     # --- start and stop ---
 
@@ -227,7 +239,6 @@ class Reader(Started):
                     setpriv, f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups",
                     *argv]
             self.orca = self._spawn(argv, as_reader=False)
-            self._namespaced = True
         else:
             # One Orca per user at a time: the lock is the user's own.
             self._lock = open(os.path.join(tempfile.gettempdir(), f"orvane-reader-{self.user}.lock"),
@@ -297,8 +308,12 @@ class Reader(Started):
     def close(self):
         for process in reversed(self.processes):
             if process.poll() is None:
+                # Orca waits for events in libatspi's own loop, where Python runs its signal
+                # handler only once an event comes, so it is ended outright: what it wrote has
+                # been read by then.
+                stop = signal.SIGKILL if process is self.orca else signal.SIGTERM
                 try:
-                    os.killpg(process.pid, signal.SIGTERM)
+                    os.killpg(process.pid, stop)
                 except ProcessLookupError:
                     pass
         for process in reversed(self.processes):
@@ -345,23 +360,32 @@ class Reader(Started):
     def spoken_since(self, mark):
         return self.utterances()[mark:]
 
-    def wait_said(self, utterance, since=0, timeout=20.0):
-        """Waits until `utterance` is said (exactly) after the mark `since`; returns all that was
-        said since."""
+    def wait_said(self, ending, since=0, timeout=20.0):
+        """Waits until `ending` is said after the mark `since`: an utterance equal to it, or, when
+        it is a function, one it accepts. Returns all that was said since."""
+        said_it = ending if callable(ending) else (lambda utterance: utterance == ending)
+        what = getattr(ending, "__doc__", None) if callable(ending) else repr(ending)
+
         def check():
             said = self.spoken_since(since)
-            return said if utterance in said else None
+            return said if any(said_it(u) for u in said) else None
         try:
-            return wait_for(check, f"the screen reader to say {utterance!r}", timeout)
+            return wait_for(check, f"the screen reader to say {what or 'its words'}", timeout)
         except AssertionError as error:
             raise AssertionError(f"{error}; it said {self.spoken_since(since)!r}") from None
 
-    def first_words(self, since, settle=1.5, timeout=30.0):
-        """What the reader says after the mark `since`, once it has begun and fallen silent."""
+    def first_words(self, since, settle=SETTLE, timeout=30.0):
+        """What the reader says after the mark `since`, once it has begun and then said nothing
+        more for `settle` seconds: for words a test cannot name in advance."""
         wait_for(lambda: self.spoken_since(since), "the screen reader to speak", timeout)
         return self.quiet(since, seconds=settle, timeout=timeout)
 
-    def quiet(self, since, seconds=1.5, timeout=20.0):
+    def start_words(self, timeout=30.0):
+        """What the reader says of the game as it starts: the window, then the control the focus
+        starts on, through to whose turn it is."""
+        return self.hear(_ends_with_the_turn, since=self.game_started, timeout=timeout)
+
+    def quiet(self, since, seconds=SETTLE, timeout=20.0):
         """Waits until nothing new has been said for `seconds`; returns what was said since."""
         last = [len(self.utterances()), time.monotonic()]
 
@@ -371,51 +395,38 @@ class Reader(Started):
                 last[0], last[1] = n, time.monotonic()
                 return None
             return time.monotonic() - last[1] >= seconds
-        wait_for(settled, "the screen reader to fall silent", timeout, interval=0.1)
+        wait_for(settled, "the screen reader to fall silent", timeout, interval=0.02)
         return self.spoken_since(since)
 
-    def hear(self, ending, action=None, since=None, settle=1.0, timeout=30.0):
+    def hear(self, ending, action=None, since=None, settle=SETTLE, timeout=30.0):
         """What the reader says after `action()` (or since the mark `since`): all of it, once it
-        has said `ending` and then fallen silent for `settle` seconds."""
+        has said `ending` (an utterance, or a function that accepts the last one expected) and
+        then nothing more for `settle` seconds. A test names the words that end what it expects,
+        so it waits for them and no longer; the settle catches whatever follows at once."""
         mark = self.mark() if since is None else since
         if action:
             action()
         self.wait_said(ending, since=mark, timeout=timeout)
         return self.quiet(mark, seconds=settle, timeout=timeout)
 
-    def stop_orca(self):
-        """Ends Orca as a session ends it, so that its debug file is complete."""
-        if not self.orca or self.orca.poll() is not None:
-            return
-        # In its namespace Orca is the child of `unshare`.
-        pids = _children(self.orca.pid) if self._namespaced else [self.orca.pid]
-        for pid in pids:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+    def check_debug_file(self):
+        """Orca's debug file says what reached the speech server, in the same order."""
+        heard = self.utterances()
 
-        # Orca waits for events in libatspi's own loop, where Python runs its signal handler
-        # only once an event comes; a key (Shift: nothing to the game, nothing Orca says) is one.
-        def ended():
-            if self.orca.poll() is not None:
+        # Orca writes its debug file in blocks, so its last lines may still be in its buffer; a
+        # key (Shift: nothing to the game, nothing Orca says) makes it write more, which pushes
+        # them out. Waiting for that is quicker than ending Orca, which takes seconds.
+        def agrees():
+            if self.debug_output()[:len(heard)] == heard:
                 return True
             self.desktop.key("shift")
             return False
         try:
-            wait_for(ended, "Orca to end", timeout=20, interval=0.5)
+            wait_for(agrees, "Orca's debug file to say what the speech server heard", timeout=20,
+                     interval=0.05)
         except AssertionError:
-            os.killpg(self.orca.pid, signal.SIGKILL)
-            self.orca.wait()
-            raise
-
-    def check_debug_file(self):
-        """Orca's debug file says what reached the speech server, in the same order."""
-        heard = self.utterances()
-        self.stop_orca()
-        told = self.debug_output()
-        assert told[:len(heard)] == heard, (
-            f"Orca's debug file says {told!r}, the speech server heard {heard!r}")
+            raise AssertionError(f"Orca's debug file says {self.debug_output()!r}, the speech "
+                                 f"server heard {heard!r}") from None
 
     def keep_logs(self, name):
         """Copies the speech log and Orca's debug file where a person looks after a failure."""
@@ -451,7 +462,7 @@ def reader_test(test):
             game = None
             try:
                 game = reader.start_game()
-                reader.at_start = reader.first_words(reader.game_started)
+                reader.at_start = reader.start_words()
                 test(reader, game)
                 reader.check_debug_file()
             except BaseException:
@@ -463,21 +474,6 @@ def reader_test(test):
     run.__name__ = test.__name__
     run.__doc__ = test.__doc__
     return run
-
-
-def _children(pid):
-    out = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[1]) == pid:
-            out.append(int(entry))
-    return out
 
 
 def parse_protocol(data):

@@ -118,10 +118,11 @@ class Compositor:
         server_env = dict(base)
         if self.backend == "x11":
             need("xdotool", "xdotool")  # the X11 back end is there for XTest input
-            # Larger than weston's window, so that the pointer can leave it.
+            # Larger than weston's window, which has `scale` X pixels to each of its logical
+            # ones, so that the pointer can leave it.
             with open(os.path.join(self.dir, "xvfb.out"), "wb") as log:
-                self.display = start_xvfb(self.processes, base, self.width + 200,
-                                          self.height + 200, log)
+                self.display = start_xvfb(self.processes, base, self.width * self.scale + 200,
+                                          self.height * self.scale + 200, log)
             self.vital["weston's X server (Xvfb)"] = (self.processes.running[-1], "xvfb.out")
             server_env["DISPLAY"] = self.display
             args.append("--backend=x11-backend.so")
@@ -291,7 +292,8 @@ class Compositor:
     def line_up(self, point):
         """Lines weston's pointer up with the X pointer at point."""
         x, y = point
-        for step in (["mousemove", "--sync", str(self.width + 100), str(self.height + 100)],
+        for step in (["mousemove", "--sync", str(self.width * self.scale + 100),
+                      str(self.height * self.scale + 100)],
                      ["mousemove", "--sync", str(x - 1), str(y)],
                      ["mousemove", "--sync", str(x), str(y)]):
             self._xdotool(step)

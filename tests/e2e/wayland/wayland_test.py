@@ -11,7 +11,7 @@ import re
 
 from compositor import Compositor
 from game import Game
-from harness import desktop_id, wait_for
+from harness import artifacts, desktop_id, wait_for
 from pictures import read_png
 from sway import Sway
 
@@ -288,3 +288,69 @@ def test_a_scale_2_screen_shows_the_art_drawn_for_it():
                  if image.pixel(left + x, top + y) != art.pixel(x, y)]
         assert not wrong, (f"{len(wrong)} pixels differ from 133@2x.png, the first at {wrong[0]}: "
                            f"{image.pixel(left + wrong[0][0], top + wrong[0][1])}")
+
+
+def luminance(colour):
+    def channel(v):
+        s = v / 255
+        return s / 12.92 if s <= 0.04045 else ((s + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in colour)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)))
+    return (lb + 0.05) / (la + 0.05)
+
+
+def bar_colours(image, view, scale):
+    """The face of a window's own title bar and its caption's colour, read from the screen: the
+    bar's commonest colour, and the caption's ink that stands out from it most."""
+    band = title_bar(image, view, scale)
+    left, top, width, height = band
+    counts = {}
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            colour = image.pixel(x, y)
+            counts[colour] = counts.get(colour, 0) + 1
+    face = max(counts, key=counts.get)
+    ink = caption_ink(image, band)
+    assert ink, f"no caption on the bar of {view.title!r}"
+    caption = max(image.region(*ink), key=lambda c: contrast(c, face))
+    return face, caption
+
+
+def test_the_title_bar_shows_active_and_inactive_plainly():
+    # As weston's own bars do: the window with the keyboard bright with a black caption, one in
+    # the background on the plain face with a dimmed one; either readable. The About box, open
+    # over the main window, puts it in the background.
+    for scale in (1, 2):
+        with game_shown("x11", scale=scale) as (desktop, game, view, _):
+            ox, oy = board_origin(view)
+            desktop.click((ox + 300) * scale, (oy + 300) * scale)
+            active = wait_for(lambda: (lambda i: bar_colours(i, view, scale)[1] == BLACK and i)(
+                desktop.screenshot()), f"the main window active at scale {scale}")
+            desktop.keys("alt+h", "a")
+            about = game.window("About Orvane")
+            # Weston opens the box over the middle of the main window's bar: moved down by its
+            # own bar, it leaves the main window's caption in sight.
+            left, top = about.frame[:2]
+            desktop.drag(((left + 30) * scale, (top + 10) * scale),
+                         ((left + 30) * scale, (top + 310) * scale),
+                         grabbed=lambda: "move" in desktop.toplevel("About Orvane").requests)
+            about = wait_for(lambda: (lambda v: v and v.frame[1] == top + 300 and v)(
+                desktop.view("About Orvane")), "the About box to follow the drag")
+            both = wait_for(lambda: (lambda i: bar_colours(i, view, scale)[1] != BLACK and i)(
+                desktop.screenshot()), f"the main window inactive at scale {scale}")
+            for name, image in (("active", active), ("inactive", both)):
+                shot = artifacts(f".{name}@{scale}.png")
+                if shot:
+                    image.save_png(shot)
+            on_face, on_caption = bar_colours(active, view, scale)
+            off_face, off_caption = bar_colours(both, view, scale)
+            for face, caption in ((on_face, on_caption), (off_face, off_caption)):
+                assert contrast(face, caption) >= 4.5, (scale, face, caption)
+            # The face itself tells the states apart, not the caption alone.
+            assert contrast(on_face, off_face) >= 1.5, (scale, on_face, off_face)
+            desktop.keys("Escape")
+            game.gone("About Orvane")

@@ -1,0 +1,167 @@
+"""The window on screens of every size and scale under a window manager: its whole frame on a
+screen that can hold it, at a smaller scale where the screen's own would not fit, exactly its
+content's size at fractional scales, and a window at all whatever QT_SCALE_FACTOR says."""
+
+import subprocess
+
+from game import SHIPS, Game
+from harness import Image, artifacts, need, stop, wait_for
+
+# The main window's size in logical pixels: the client area and the menu bar above it.
+WINDOW = (932, 623)
+
+
+def frame_rectangle(game):
+    """The window manager's frame round the main window, on the screen: left, top, right, bottom
+    (the last pixel's next)."""
+    x, y, width, height = game.geometry()
+    left, right, top, bottom = wait_for(lambda: game.frame_extents(), "the frame")
+    return x - left, y - top, x + width + right, y + height + bottom
+
+
+def crop(shot, left, top, width, height):
+    """The pixels of a rectangle of a screenshot as an Image."""
+    rows = [shot.data[((y * shot.width) + left) * 3:((y * shot.width) + left + width) * 3]
+            for y in range(top, top + height)]
+    return Image(width, height, b"".join(rows))
+
+
+def window_pixels(desktop, game):
+    x, y, width, height = game.geometry()
+    return crop(desktop.screenshot(), x, y, width, height)
+
+
+def keep(shot, name):
+    """Keeps a screenshot beside the test's other outputs, for a person to look at."""
+    path = artifacts(f".{name}.png")
+    if path:
+        shot.save_png(path)
+
+
+def play_to_the_corners(game):
+    """Clicks that only reach the right places of the board move ships: Hammer into the top left
+    corner, then Falcon, chosen with a click on the Red list, into the bottom right one (as far
+    right as any ship may go); a click on the Blue list opens it. Each step is read back from the
+    game's state."""
+    game.wait_focus_on(game.fleet_list("Blue"), "the Blue list")
+    game.click_board(2, 2)
+    game.wait_turn("Red")
+    red = game.fleet_list("Red")
+    game.click(red)
+    game.wait_popup()
+    game.press("Down", "Down", "Return")  # Ranger, Hunter, Falcon
+    wait_for(lambda: game.shown_ship(red) == SHIPS["Red"][2][0], "the Red list to show Falcon")
+    game.click_board(770, 597)
+    game.wait_turn("Blue")
+    game.click(game.fleet_list("Blue"))
+    game.wait_popup()
+    game.press("Escape")
+    game.wait_no_popup()
+
+
+def check_the_whole_frame_on_the_screen(desktop, asked=None, shown=None):
+    """The game started at QT_SCALE_FACTOR `asked` shows at scale `shown` (None: at a scale below
+    the one asked, as large as the screen holds) with its whole frame on the screen, its board's
+    corners and both lists within reach of clicks."""
+    width, height = desktop.width, desktop.height
+    game = Game(desktop).start(env={"QT_SCALE_FACTOR": asked} if asked else None)
+    case = f"{width} x {height} at {asked or 1}"
+    left, top, right, bottom = frame_rectangle(game)
+    assert 0 <= left and 0 <= top and right <= width and bottom <= height, \
+        f"{case}: the frame spans {left},{top} to {right},{bottom}"
+    if shown is not None:
+        assert abs(game.scale - shown) < 1e-3, f"{case}: shown at {game.scale}"
+    else:
+        assert 1 <= game.scale < float(asked), f"{case}: shown at {game.scale}"
+        # Scaled down as far as it must be, and no further: the frame fills the screen's
+        # height but for a few pixels.
+        assert bottom - top >= height - 8, f"{case}: {bottom - top} of {height} lines"
+    bx, by = game.board_origin()
+    assert bx >= 0 and by >= 0 and bx + round(800 * game.scale) <= width and \
+        by + round(600 * game.scale) <= height, f"{case}: the board at {bx},{by}"
+    keep(desktop.screenshot(), "start")
+    play_to_the_corners(game)
+    game.press("Escape")
+    assert game.exited() == 0
+
+
+def test_on_a_screen_of_720_lines_the_title_bar_is_on_it(desktop):
+    # Qt's centring by a guessed frame would put the title bar above the screen.
+    check_the_whole_frame_on_the_screen(desktop, shown=1.0)
+
+
+test_on_a_screen_of_720_lines_the_title_bar_is_on_it.desktop_options = {
+    "width": 1280, "height": 720}
+
+
+def test_a_laptop_screen_at_1_25_shows_the_window_a_little_smaller(desktop):
+    # 1165 x 779 device pixels with a 21-line frame: more than 768 lines.
+    check_the_whole_frame_on_the_screen(desktop, asked="1.25")
+
+
+test_a_laptop_screen_at_1_25_shows_the_window_a_little_smaller.desktop_options = {
+    "width": 1366, "height": 768}
+
+
+def test_a_screen_of_720_lines_at_1_25_shows_the_window_a_little_smaller(desktop):
+    check_the_whole_frame_on_the_screen(desktop, asked="1.25")
+
+
+test_a_screen_of_720_lines_at_1_25_shows_the_window_a_little_smaller.desktop_options = {
+    "width": 1280, "height": 720}
+
+
+def test_on_a_large_screen_the_window_stays_where_the_desktop_put_it(game):
+    # Qt centres the window by its own reckoning of a frame; that frame lies on the screen, so
+    # nothing moves it, and nothing scales it.
+    assert game.geometry() == (484, 189) + WINDOW, game.geometry()
+    assert game.scale == 1.0
+
+
+test_on_a_large_screen_the_window_stays_where_the_desktop_put_it.desktop_options = {
+    "width": 1920, "height": 1080}
+
+
+def test_at_fractional_scales_the_window_is_its_contents_size_and_repaints_whole(desktop):
+    xmessage = need("xmessage", "x11-utils")
+    for scale in (1.25, 1.5, 1.75, 2.5, 3):
+        game = Game(desktop).start(env={"QT_SCALE_FACTOR": str(scale)})
+        x, y, width, height = game.geometry()
+        # Qt rounds a half pixel up.
+        expected = tuple(int(n * scale + 0.5) for n in WINDOW)
+        assert (width, height) == expected, f"at {scale}: {width} x {height}, not {expected}"
+        before = window_pixels(desktop, game)
+        # The window's last column and row are the panel's face, not black left unpainted.
+        for px, py in ((width - 1, height // 2), (width - 10, height - 1)):
+            assert before.pixel(px, py) != (0, 0, 0), f"at {scale}: {px},{py} is black"
+        cover = desktop.start([xmessage, "-geometry", f"{width}x{height}+{x}+{y}", "cover"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: window_pixels(desktop, game).data != before.data,
+                     "the cover to hide the window")
+        finally:
+            stop(cover)
+        wait_for(lambda: window_pixels(desktop, game).data == before.data,
+                 f"the window at {scale} to show again as it was drawn first")
+        game.press("Escape")
+        assert game.exited() == 0
+
+
+test_at_fractional_scales_the_window_is_its_contents_size_and_repaints_whole.desktop_options = {
+    "width": 3200, "height": 2200}
+
+
+def test_scale_factors_that_make_no_window_give_one_that_esc_ends(desktop):
+    # Zero and below are no scale: the screen's own holds, and the program says so once. A
+    # factor far too large is brought down to the largest at which the window fits.
+    for factor, said in (("0", 1), ("-1", 1), ("1000", 0)):
+        game = Game(desktop).start(env={"QT_SCALE_FACTOR": factor})
+        left, top, right, bottom = frame_rectangle(game)
+        assert 0 <= left and 0 <= top and right <= desktop.width and bottom <= desktop.height, \
+            f"QT_SCALE_FACTOR={factor}: the frame spans {left},{top} to {right},{bottom}"
+        game.press("Escape")
+        assert game.exited() == 0, f"QT_SCALE_FACTOR={factor}: {game.stderr()}"
+        lines = [line for line in game.stderr().splitlines() if line.strip()]
+        assert len(lines) == said, f"QT_SCALE_FACTOR={factor}: {lines}"
+        if said:
+            assert "QT_SCALE_FACTOR" in lines[0], lines
