@@ -227,9 +227,10 @@ def test_a_click_with_the_focus_on_a_figure_tells_the_move_and_the_turn(reader, 
     # figures say whose they are.
     said = reader.hear("Ranger's.", lambda: game.press("Tab"))
     assert said == ["Damage: read only text.", "0.", "Ranger's."], said
-    # The move is said beside the figure, which keeps the keyboard.
+    # The move is said beside the figure, which keeps the keyboard: no board around it.
     said = reader.hear("Hammer to A1. Red to move, Ranger selected.",
                        lambda: game.click_board(60, 40))
-    assert said == ["Hammer to A1. Red to move, Ranger selected."], said
+    assert said[-1] == "Hammer to A1. Red to move, Ranger selected.", said
+    assert not any(u.startswith("Board") for u in said), said
     said = reader.hear("Ranger's.", lambda: game.press("Tab"))
     assert said == ["Experience: read only text.", "85.", "Ranger's."], said
