@@ -43,9 +43,9 @@ class CMenu;
 class CDialog;
 class ControlKind;
 class DialogFrame;
-class WindowMenu;
+class WindowSystemMenu;
 class WindowMenuBar;
-struct DialogWindowsOwner;
+class DialogLink;
 
 namespace res {
 struct DialogTemplate;
@@ -118,11 +118,12 @@ public:
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    CMenu* SystemMenu() override { return m_systemMenu.get(); }
+    CMenu* SystemMenu() override;
     void ResetSystemMenu() override;
 
 private:
     friend void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+    friend class DialogLink;
 
     // Makes the window from the template, in these steps: the frame, its system menu, its menu
     // bar, the head above the client area (the layer's own title bar where the desktop draws
@@ -157,16 +158,16 @@ private:
     const res::DialogTemplate* m_template;  // nullptr for an id the resources lack
     CWnd* m_parent;
     // What the frame and the client area hand on to this dialog.
-    std::unique_ptr<DialogWindowsOwner> m_frameLink;
+    std::unique_ptr<DialogLink> m_frameLink;
     DialogFrame* m_dialog = nullptr;  // owns every widget of the window
     WindowMenuBar* m_menuBar = nullptr;
     QWidget* m_titleBar = nullptr;
     QToolButton* m_sysMenuButton = nullptr;
-    std::unique_ptr<CMenu> m_systemMenu;
-    WindowMenu* m_systemWindowMenu = nullptr;  // the menu m_systemMenu fills, as the frame shows it
+    std::unique_ptr<WindowSystemMenu> m_systemMenu;
     std::vector<CWnd*> m_bound;                    // members bound by DDX_Control
     std::map<int, std::unique_ptr<CWnd>> m_items;  // wrappers handed out by GetDlgItem
     std::map<int, Control> m_controls;             // by id, the first of each in template order
+    std::vector<QWidget*> m_tabStops;              // the template's tab stops, in its order
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     bool m_ended = false;

@@ -6,17 +6,40 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "platform/framework/widget_role.h"
+
 namespace {
 
-// What the dialog layer has said of a control, for the reader that asks (CWnd).
-QString ReaderDescription(const QWidget* widget) {
-    return widget->property(kReaderDescription).toString();
+// What the dialog layer has said of each control, for the reader that asks (CWnd).
+QHash<const QWidget*, QString>& Descriptions() {
+    static QHash<const QWidget*, QString> descriptions;
+    return descriptions;
 }
+
+}  // namespace
+
+void SetReaderDescription(QWidget* widget, const QString& description) {
+    auto& descriptions = Descriptions();
+    const auto it = descriptions.find(widget);
+    if (it != descriptions.end()) {
+        *it = description;
+        return;
+    }
+    descriptions.insert(widget, description);
+    QObject::connect(widget, &QObject::destroyed, [widget] { Descriptions().remove(widget); });
+}
+
+QString ReaderDescription(const QWidget* widget) {
+    return Descriptions().value(widget);
+}
+
+namespace {
 
 // A text that readers may read but not change: all of it, and no selection.
 class ReadOnlyText : public QAccessibleTextInterface {
@@ -316,8 +339,9 @@ void DropBridgeNoise(QtMsgType type, const QMessageLogContext& context, const QS
 
 bool QuietDescriptions(const QWidget* widget) {
     if (const auto* list = qobject_cast<const QComboBox*>(widget)) return !list->isEditable();
+    const WidgetRole* role = WidgetRole::Of(widget);
     return qobject_cast<const QLineEdit*>(widget) != nullptr ||
-           widget->property("keyboardArea").toBool();
+           (role && role->ReadsLayerDescription());
 }
 
 void InstallControlAccessibility() {

@@ -15,6 +15,7 @@
 
 #include "platform/a11y/control_accessible.h"
 #include "platform/dialog.h"
+#include "platform/framework/widget_role.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ UINT KeyCode(const QKeyEvent* event) {
             return VK_DOWN;
         case Qt::Key_Home:
             return VK_HOME;
-        case Qt::Key_End:
-            return VK_END;
         case Qt::Key_PageUp:
             return VK_PRIOR;
         case Qt::Key_PageDown:
@@ -88,13 +87,12 @@ private:
     bool m_news;
 };
 
-class AreaWidget : public QWidget {
+class AreaWidget : public QWidget, public WidgetRole {
 public:
     AreaWidget(CDialog& dialog, QWidget* client) : QWidget(client), m_dialog(dialog) {
         setFocusPolicy(Qt::TabFocus);
-        // The layer hands the focus of a disabled control past it (CWnd::EnableWindow).
-        setProperty("keyboardArea", true);
-        // Clicks reach the client area beneath, exactly as before there was an area.
+        // Clicks go through to the client area beneath: a click is the dialog's, never the
+        // area's.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // Qt tells the application of a focus change after the control's focus-in and before it
         // tells readers: the news that waited goes first.
@@ -106,6 +104,11 @@ public:
         });
     }
     ~AreaWidget() override { Forget(); }
+
+    // The player's own Tab brings the keyboard here, never a disabled control handing it on;
+    // readers find the area's description where CWnd keeps it.
+    bool TakesFocusOnlyByTab() const override { return true; }
+    bool ReadsLayerDescription() const override { return true; }
 
     void SetSource(std::function<std::vector<CKeyboardArea::Part>()> source) {
         m_source = std::move(source);
@@ -229,7 +232,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description) return widget()->property(kReaderDescription).toString();
+        if (t == QAccessible::Description) return ReaderDescription(widget());
         return QAccessibleWidget::text(t);
     }
 

@@ -21,6 +21,9 @@ namespace {
 
 // What Qt reckons a title bar and borders take where the desktop cannot say (logical pixels).
 constexpr QMargins kGuessedFrame(5, 35, 5, 5);
+// More than any desktop's frame takes (native pixels): a window that fits with it fits, and its
+// real frame need not be asked for before the scale is settled.
+constexpr QMargins kLargestFrame(16, 64, 16, 16);
 // A compositor's own title bar and borders, which it does not tell its clients before it draws
 // them (its pixels, native to Qt): sway's are 27 and 1 at its default font.
 constexpr QMargins kCompositorFrame(2, 32, 2, 2);
@@ -57,8 +60,8 @@ std::optional<NativeScreen> NativeOf(const QScreen* screen) {
     if (screen == nullptr || screen->handle() == nullptr) return std::nullopt;
     const qreal scale = QtScale(*screen);
     if (!(scale > 0) || !std::isfinite(scale)) return std::nullopt;
-    return NativeScreen{screen->geometry().topLeft(), screen->handle()->geometry().topLeft(),
-                        scale, screen->handle()->availableGeometry()};
+    return NativeScreen{screen->geometry().topLeft(), screen->handle()->geometry().topLeft(), scale,
+                        screen->handle()->availableGeometry()};
 }
 
 QMargins Scaled(const QMargins& m, qreal by) {
@@ -79,7 +82,7 @@ QMargins FrameForNewWindow(Qt::WindowFlags flags, QSize size, qreal scale) {
     probe.setMaximumSize(size);
     probe.resize(size);
     probe.create();
-    const std::optional<QMargins> asked = AskFrameExtents(probe.winId());
+    const std::optional<QMargins> asked = FrameExtentsRequest(probe.winId()).Answer();
     probe.destroy();
     return asked.value_or(Scaled(kGuessedFrame, scale));
 }
@@ -101,14 +104,20 @@ QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea) {
     return at;
 }
 
-void KeepOnScreen(QWidget& window) {
+std::unique_ptr<FrameExtentsRequest> AskFrameOf(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.internalWinId())
+        return nullptr;
+    return std::make_unique<FrameExtentsRequest>(window.internalWinId());
+}
+
+void KeepOnScreen(QWidget& window, const FrameExtentsRequest* request) {
     if (OnWayland()) return;
     const std::optional<NativeScreen> screen = NativeOf(window.screen());
     if (!screen || screen->workArea.isEmpty()) return;
     const qreal scale = screen->scale;
     const QRect client = window.geometry();
-    const QMargins frame =
-        AskFrameExtents(window.winId()).value_or(Scaled(kGuessedFrame, scale));
+    const std::optional<QMargins> asked = request ? request->Answer() : std::nullopt;
+    const QMargins frame = asked.value_or(Scaled(kGuessedFrame, scale));
     // In native pixels, as the window manager places the frame: Qt maps the window's logical
     // corner to the native one, and its size to the native size.
     const QPoint nativeAt(static_cast<int>(std::lround(screen->ToNative(client.x(), 0))),
@@ -131,8 +140,10 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
     if (scale < smallest) return smallest;
     if (size.isEmpty()) return scale;
     const auto fitting = [&](int slack) {
-        const qreal across = qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
-        const qreal down = qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
+        const qreal across =
+            qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
+        const qreal down =
+            qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
         return std::min(across, down);
     };
     // A window placed in logical pixels lands on a native pixel up to one scale's width from
@@ -163,8 +174,12 @@ void FitScaleToScreen(QWidget& window) {
     if (QLayout* layout = window.layout()) layout->activate();
     const QSize size = window.size().expandedTo(window.minimumSize());
     const qreal scale = native->scale;
+    if (ScaleThatFits(size, kLargestFrame, native->workArea.size(), scale, kSmallestShownScale) ==
+        scale)
+        return;
     const QMargins frame = FrameForNewWindow(window.windowFlags(), size, scale);
-    const qreal fitted = ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
+    const qreal fitted =
+        ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
     if (fitted == scale) return;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
     QHighDpiScaling::setGlobalFactor(QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr)) *

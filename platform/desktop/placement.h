@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
 
+class FrameExtentsRequest;
 class QWidget;
 
 // The top-left corner for a window's frame (title bar and borders included) in a work area, both
@@ -16,9 +18,14 @@ class QWidget;
 // tall starts at its top, so that its title bar stays within reach.
 QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea);
 
-// Moves a window about to be mapped so that its frame, as the window manager will draw it, lies on
-// its screen's work area by that rule. On Wayland the compositor places windows, and nothing moves.
-void KeepOnScreen(QWidget& window);
+// Asks the window manager for the frame it will draw round a window about to be shown, made but
+// not yet mapped; null where Qt is not on X or the window is not made yet.
+std::unique_ptr<FrameExtentsRequest> AskFrameOf(QWidget& window);
+
+// Moves a window about to be mapped so that its frame, as the window manager answered `frame`
+// (reckoned where it did not), lies on its screen's work area by that rule. On Wayland the
+// compositor places windows, and nothing moves.
+void KeepOnScreen(QWidget& window, const FrameExtentsRequest* frame);
 
 // The scale a window of `size` logical pixels with a frame of `frame` native pixels is shown at on
 // an `area` of native pixels, where the screen's scale is `scale`: that scale where the window

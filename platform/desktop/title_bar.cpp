@@ -4,15 +4,18 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "platform/desktop/wayland.h"
+#include "platform/drawing/icon_sizes.h"
 #include "platform/messages.h"
 
 namespace {
@@ -23,7 +26,6 @@ std::optional<bool>& Forced() {
 }
 
 constexpr int kMargin = 2;
-constexpr int kIconSize = 16;
 
 bool Active(const QWidget* w) {
     return w->window()->isActiveWindow();
@@ -110,9 +112,8 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     }
 }
 
-TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned)> command,
-                   std::function<void(QPoint)> menu)
-    : QWidget(window), m_window(window), m_menu(std::move(menu)) {
+TitleBar::TitleBar(QWidget* window, Buttons buttons, TitleBarOwner& owner)
+    : QWidget(window), m_window(window), m_owner(owner) {
     QFont caption = window->font();
     caption.setBold(true);
     setFont(caption);
@@ -124,16 +125,17 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
     row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->setSpacing(kMargin);
     const int inner = height - 2 * kMargin;
-    if (m_menu) {
+    if (buttons.systemMenu) {
         m_menuButton = new QToolButton(this);
         m_menuButton->setAutoRaise(true);
         m_menuButton->setFocusPolicy(Qt::NoFocus);
-        m_menuButton->setIconSize(QSize(kIconSize, kIconSize));
+        m_menuButton->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
         m_menuButton->setFixedSize(inner, inner);
         m_menuButton->setIcon(window->windowIcon());
         m_menuButton->setToolTip(QStringLiteral("System menu"));
-        connect(m_menuButton, &QToolButton::clicked, this,
-                [this] { m_menu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+        connect(m_menuButton, &QToolButton::clicked, this, [this] {
+            m_owner.OpenSystemMenuAt(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+        });
         row->addWidget(m_menuButton);
     }
     row->addStretch();
@@ -143,7 +145,8 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
         button->setFixedSize(inner * 3 / 2, inner - 2);
         button->setToolTip(name);
         button->setAccessibleName(name);
-        connect(button, &QAbstractButton::clicked, this, [command, sc] { command(sc); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, sc] { m_owner.TitleBarCommand(sc); });
         row->addWidget(button);
         return button;
     };
@@ -195,8 +198,8 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         // The compositor moves the window: a client cannot place itself on Wayland.
         if (QWindow* handle = m_window->windowHandle()) handle->startSystemMove();
-    } else if (event->button() == Qt::RightButton && m_menu) {
-        m_menu(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::RightButton && m_menuButton) {
+        m_owner.OpenSystemMenuAt(event->globalPosition().toPoint());
     }
     event->accept();
 }
@@ -233,4 +236,26 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+Qt::WindowFlags WithOwnTitleBar(Qt::WindowFlags flags) {
+    return (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
+}
+
+TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons, TitleBarOwner& owner,
+                      QWidget* below) {
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        window->setWindowFlags(WithOwnTitleBar(window->windowFlags()));
+    auto* bar = new TitleBar(window, buttons, owner);
+    QWidget* head = bar;
+    if (below) {
+        head = new QWidget(window);
+        auto* stack = new QVBoxLayout(head);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(bar);
+        stack->addWidget(below);
+    }
+    window->layout()->setMenuBar(head);
+    return bar;
 }

@@ -1,9 +1,14 @@
-// Wayland: whether this run is on it, and whether its compositor draws the windows' title bars.
+// Wayland: whether this run is on it, whether its compositor draws the windows' title bars, and
+// the program's end where Qt's teardown of the connection can hang.
 #include "platform/desktop/wayland.h"
 
 #include <wayland-client.h>
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -41,4 +46,16 @@ bool OnWayland() {
 bool CompositorDrawsTitleBars() {
     static const bool draws = OnWayland() && OffersDecorations();
     return draws;
+}
+
+void EndBeforeWaylandTeardown(int code) {
+    // Qt 6.4's Wayland client now and then deadlocks tearing down its connection (about one
+    // exit in a hundred on a busy machine): its event thread waits in wl_display_read_events
+    // for a read that the main thread prepared and will never finish, and the main thread waits
+    // for that thread in the display's destructor. So on that Qt the program ends here and
+    // leaves the connection to the system.
+    if (OnWayland() && QLibraryInfo::version() < QVersionNumber(6, 5)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
 }

@@ -1,4 +1,5 @@
-// Wayland: whether this run is on it, and whether its compositor draws the windows' title bars.
+// Wayland: whether this run is on it, whether its compositor draws the windows' title bars, and
+// the program's end where Qt's teardown of the connection can hang.
 #pragma once
 
 // Whether Qt runs on its Wayland plug-in, in any of its variants (wayland, wayland-egl, ...).
@@ -8,3 +9,8 @@ bool OnWayland();
 // protocol, as KDE and the wlroots compositors do). Qt's xdg-shell then asks it to for every
 // window that is not frameless. Asked once, on a connection of its own; false off Wayland.
 bool CompositorDrawsTitleBars();
+
+// Ends the program with `code` where tearing down Qt's Wayland connection can hang (Qt 6.4 on
+// Wayland); returns elsewhere. For the very end of main(): the windows are gone and the exit
+// processing has run.
+void EndBeforeWaylandTeardown(int code);

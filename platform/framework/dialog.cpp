@@ -14,6 +14,7 @@
 #include "platform/a11y/control_accessible.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/dialog_frame.h"
+#include "platform/framework/dialog_link.h"
 #include "platform/framework/menu_bar.h"
 #include "platform/framework/owned_window.h"
 #include "platform/menu.h"
@@ -59,38 +60,7 @@ const MessageMap* CDialog::GetThisMessageMap() {
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_template(res::FindDialog(static_cast<std::int32_t>(templateId))),
       m_parent(parent),
-      m_frameLink(std::make_unique<DialogWindowsOwner>()) {
-    DialogWindowsOwner& link = *m_frameLink;
-    link.clientArea = [this] { return m_widget; };
-    link.ended = [this] { return m_ended; };
-    link.message = [this](UINT message, WPARAM wParam, LPARAM lParam) {
-        return SendMessage(message, wParam, lParam);
-    };
-    link.command = [this](int id, UINT code) { return SendCommand(id, code); };
-    link.focusFirstControl = [this] { FocusFirstTabStop(); };
-    link.openFirstMenu = [this] {
-        if (!m_menuBar) return false;
-        m_menuBar->OpenMenu(0);
-        return true;
-    };
-    link.paintClient = [this](const QRegion& region) {
-        // While it paints, the window knows which parts of it are being painted.
-        struct InPaint {
-            CDialog& wnd;
-            InPaint(CDialog& w, const QRegion& region) : wnd(w) {
-                wnd.m_inPaint = true;
-                for (const QRect& r : region)
-                    wnd.m_paintRects.push_back(
-                        {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-            }
-            ~InPaint() {
-                wnd.m_inPaint = false;
-                wnd.m_paintRects.clear();
-            }
-        } inPaint(*this, region);
-        SendMessage(WM_PAINT);
-    };
-}
+      m_frameLink(std::make_unique<DialogLink>(*this)) {}
 
 CDialog::~CDialog() {
     DestroyWidgets();
@@ -123,16 +93,15 @@ void CDialog::MakeClient(QVBoxLayout* layout) {
 
 void CDialog::MakeControls() {
     InstallControlAccessibility();
-    const ControlSite site{m_widget, [this](int id, UINT code) { SendCommand(id, code); },
-                           &m_dialog->defaultCommand};
+    const ControlSite site{m_widget, *m_frameLink, &m_dialog->defaultCommand};
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the control it names
     for (const res::ControlTemplate& c : m_template->controls) {
         const ControlKind& kind = ControlKindOf(c);
         QWidget* w = kind.Make(c, UnitsToRect(c.x, c.y, c.cx, c.cy), site);
-        w->setProperty("controlId", c.id);
         m_controls.try_emplace(c.id, Control{w, &kind});
-        w->setProperty("tabStop", (c.style & res::ctl::kTabStop) != 0);
-        if (!(c.style & res::ctl::kTabStop) && w->focusPolicy() != Qt::NoFocus)
+        if (c.style & res::ctl::kTabStop)
+            m_tabStops.push_back(w);
+        else if (w->focusPolicy() != Qt::NoFocus)
             w->setFocusPolicy(Qt::ClickFocus);
         if (c.style & res::ctl::kDisabled) w->setEnabled(false);
         if (!(c.style & res::ctl::kVisible)) w->hide();
@@ -164,9 +133,8 @@ void CDialog::RunInit() {
 }
 
 void CDialog::FocusFirstTabStop() {
-    const QList<QWidget*> children = m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : children) {
-        if (w->property("tabStop").toBool() && !w->isHidden() && w->isEnabled()) {
+    for (QWidget* w : m_tabStops) {
+        if (!w->isHidden() && w->isEnabled()) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -272,9 +240,13 @@ QWidget* CDialog::GetSystemMenuButton() const noexcept {
     return m_sysMenuButton;
 }
 
+CMenu* CDialog::SystemMenu() {
+    return m_systemMenu.get();
+}
+
 QWidget* CDialog::GetControlWidget(int id) const {
-    // Every panel write looks up six controls; a scan of the children's properties cost more
-    // than the rules and the panel's texts together.
+    // By id from a map, not by a scan of the children: every panel write looks up six controls,
+    // and a scan costs more than the rules and the panel's texts together.
     const auto it = m_controls.find(id);
     return it != m_controls.end() ? it->second.widget : nullptr;
 }
@@ -317,7 +289,7 @@ void CDialog::DestroyWidgets() {
     m_items.clear();
     m_controls.clear();
     m_systemMenu.reset();
-    m_systemWindowMenu = nullptr;
+    m_tabStops.clear();
     m_menuBar = nullptr;
     m_titleBar = nullptr;
     m_sysMenuButton = nullptr;
@@ -326,4 +298,78 @@ void CDialog::DestroyWidgets() {
     m_smallIcon = nullptr;
     delete m_dialog;
     m_dialog = nullptr;
+}
+
+// --- what the dialog's windows hand on to it ---
+
+QWidget* DialogLink::ClientArea() {
+    return m_dialog.m_widget;
+}
+
+bool DialogLink::Ended() {
+    return m_dialog.m_ended;
+}
+
+LRESULT DialogLink::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_dialog.SendMessage(message, wParam, lParam);
+}
+
+LRESULT DialogLink::Command(int id, UINT code) {
+    return m_dialog.SendCommand(id, code);
+}
+
+void DialogLink::FocusFirstControl() {
+    m_dialog.FocusFirstTabStop();
+}
+
+bool DialogLink::OpenFirstMenu() {
+    if (!m_dialog.m_menuBar) return false;
+    m_dialog.m_menuBar->OpenMenu(0);
+    return true;
+}
+
+void DialogLink::PaintClient(const QRegion& region) {
+    // While it paints, the window knows which parts of it are being painted.
+    struct InPaint {
+        CDialog& wnd;
+        InPaint(CDialog& w, const QRegion& region) : wnd(w) {
+            wnd.m_inPaint = true;
+            for (const QRect& r : region)
+                wnd.m_paintRects.push_back(
+                    {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+        }
+        ~InPaint() {
+            wnd.m_inPaint = false;
+            wnd.m_paintRects.clear();
+        }
+    } inPaint(m_dialog, region);
+    m_dialog.SendMessage(WM_PAINT);
+}
+
+void DialogLink::GiveBackKeyboard() {
+    m_dialog.m_dialog->TakeBackFocus(Qt::MenuBarFocusReason);
+}
+
+bool DialogLink::HasSystemMenu() const {
+    return m_dialog.m_systemMenu != nullptr;
+}
+
+void DialogLink::OpenSystemMenu() {
+    m_dialog.ShowSystemMenu(true);
+}
+
+bool DialogLink::StepsOut() const {
+    return m_dialog.m_menuBar != nullptr;
+}
+
+void DialogLink::StepOut(int step) {
+    m_dialog.m_menuBar->OpenMenu(step < 0 ? -1 : 0);
+}
+
+void DialogLink::TitleBarCommand(unsigned command) {
+    m_dialog.SendMessage(WM_SYSCOMMAND, command, 0);
+}
+
+void DialogLink::OpenSystemMenuAt(QPoint at) {
+    m_dialog.ShowSystemMenu(false, &at);
 }

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <cmath>
 
+#include "platform/desktop/frame_extents.h"
 #include "platform/desktop/placement.h"
 #include "platform/drawing/picture.h"
 #include "platform/framework/owned_window.h"
@@ -16,7 +17,7 @@
 
 // --- DialogFrame ---
 
-DialogFrame::DialogFrame(const DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags)
+DialogFrame::DialogFrame(DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), defaultCommand(IDOK), m_owner(owner) {
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this,
                                     [this](QWidget*, QWidget* now) { NoteFocus(now); });
@@ -27,13 +28,13 @@ DialogFrame::~DialogFrame() {
 }
 
 void DialogFrame::TakeBackFocus(Qt::FocusReason reason) {
-    QWidget* client = m_owner.clientArea();
+    QWidget* client = m_owner.ClientArea();
     QWidget* focus = focusWidget();
     if (!client || (focus && client->isAncestorOf(focus))) return;
     if (m_control && m_control->isEnabled() && m_control->isVisible()) {
         m_control->setFocus(reason);
     } else {
-        m_owner.focusFirstControl();
+        m_owner.FocusFirstControl();
     }
 }
 
@@ -48,15 +49,15 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!plain) break;
-            m_owner.command(defaultCommand, BN_CLICKED);
+            m_owner.Command(defaultCommand, BN_CLICKED);
             return;
         case Qt::Key_Escape:
             if (!plain) break;
-            m_owner.command(IDCANCEL, BN_CLICKED);
+            m_owner.Command(IDCANCEL, BN_CLICKED);
             return;
         // F10 opens the first menu, as on the desktops.
         case Qt::Key_F10:
-            if (!plain || !m_owner.openFirstMenu()) break;
+            if (!plain || !m_owner.OpenFirstMenu()) break;
             return;
         default:
             break;
@@ -73,19 +74,19 @@ bool DialogFrame::event(QEvent* event) {
 }
 
 void DialogFrame::closeEvent(QCloseEvent* event) {
-    if (m_owner.ended()) {
+    if (m_owner.Ended()) {
         event->accept();
         return;
     }
     // The close box is the system menu's Close; the dialog ends through IDCANCEL.
     event->ignore();
-    m_owner.message(WM_SYSCOMMAND, SC_CLOSE, 0);
+    m_owner.Message(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void DialogFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         // The picture the desktop shows for the minimised window.
-        if (auto icon = reinterpret_cast<HICON>(m_owner.message(WM_QUERYDRAGICON, 0, 0)))
+        if (auto icon = reinterpret_cast<HICON>(m_owner.Message(WM_QUERYDRAGICON, 0, 0)))
             setWindowIcon(*icon);
     }
     QDialog::changeEvent(event);
@@ -93,7 +94,13 @@ void DialogFrame::changeEvent(QEvent* event) {
 
 void DialogFrame::setVisible(bool visible) {
     // The program's first window decides the scale it is shown at, before Qt makes it.
-    if (visible && !isVisible()) FitScaleToScreen(*this);
+    if (visible && !isVisible()) {
+        FitScaleToScreen(*this);
+        // Made now rather than by the showing, so the window manager answers while Qt readies
+        // the window (winId() would make every child a native window too).
+        create();
+        m_frame = AskFrameOf(*this);
+    }
     QDialog::setVisible(visible);
 }
 
@@ -103,7 +110,8 @@ void DialogFrame::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // It is not on the screen yet: it moves in as far as its whole frame, as the window manager
     // will draw it, needs to be on the screen.
-    KeepOnScreen(*this);
+    KeepOnScreen(*this, m_frame.get());
+    m_frame.reset();
     // At a fractional scale Qt asks the window manager to size the window in steps of whole
     // native pixels per logical pixel (2 at 1.75), from a base of nothing; a window manager that
     // keeps to the steps makes a fixed-size window short of its content. Counted from the
@@ -112,21 +120,21 @@ void DialogFrame::showEvent(QShowEvent* event) {
 }
 
 void DialogFrame::NoteFocus(QWidget* now) {
-    QWidget* client = m_owner.clientArea();
+    QWidget* client = m_owner.ClientArea();
     if (now && now->window() == this) ShowFocusAlways(this);
     if (now && client && client->isAncestorOf(now)) m_control = now;
 }
 
 // --- DialogClient ---
 
-DialogClient::DialogClient(const DialogWindowsOwner& owner, DialogFrame& frame)
+DialogClient::DialogClient(DialogWindowsOwner& owner, DialogFrame& frame)
     : QWidget(&frame), m_owner(owner), m_frame(frame) {
     // Qt fills the background before each paint: the erase of every invalidation.
     setAutoFillBackground(true);
 }
 
 void DialogClient::paintEvent(QPaintEvent* event) {
-    m_owner.paintClient(event->region());
+    m_owner.PaintClient(event->region());
 }
 
 void DialogClient::Click(QMouseEvent* event) {
@@ -137,7 +145,7 @@ void DialogClient::Click(QMouseEvent* event) {
     event->accept();
     m_frame.TakeBackFocus();
     const QPointF p = event->position();
-    m_owner.message(
+    m_owner.Message(
         WM_LBUTTONDOWN, MK_LBUTTON,
         MakePointParam(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
 }

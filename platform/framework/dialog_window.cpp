@@ -10,14 +10,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 #include <string_view>
 #include <utility>
 
 #include "platform/desktop/dialog_font.h"
 #include "platform/desktop/title_bar.h"
 #include "platform/dialog.h"
+#include "platform/drawing/icon_sizes.h"
 #include "platform/framework/dialog_frame.h"
+#include "platform/framework/dialog_link.h"
 #include "platform/framework/menu_bar.h"
 #include "platform/framework/owned_window.h"
 #include "platform/menu.h"
@@ -27,7 +28,8 @@
 namespace {
 
 // A window's icon made of its small and large icons: the small one wherever a picture of at
-// most 16 pixels is asked for, the large one elsewhere. Neither is read before it is drawn.
+// most the small icon's size is asked for, the large one elsewhere. Neither is read before it is
+// drawn.
 class IconPairEngine : public QIconEngine {
 public:
     IconPairEngine(QIcon small, QIcon big) : m_small(std::move(small)), m_big(std::move(big)) {}
@@ -55,7 +57,9 @@ public:
     QString key() const override { return QStringLiteral("IconPairEngine"); }
 
 private:
-    static bool IsSmall(const QSize& size) { return std::max(size.width(), size.height()) <= 16; }
+    static bool IsSmall(const QSize& size) {
+        return std::max(size.width(), size.height()) <= kSmallIconSize;
+    }
     const QIcon& For(const QSize& size) const { return IsSmall(size) ? m_small : m_big; }
 
     QIcon m_small;
@@ -95,9 +99,8 @@ DialogFrame* CDialog::MakeFrame(CWnd* parent) {
     if (t.style & res::dlg::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t.style & res::dlg::kMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     // Where the desktop draws no title bar, the window carries the layer's own, with the
-    // template's caption and buttons, instead of Qt's.
-    // (Qt keeps its own frame for a frameless window that still asks for any title-bar hint.)
-    if (HasOwnTitleBar()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
+    // template's caption and buttons, instead of Qt's (MakeHead fits it).
+    if (HasOwnTitleBar()) flags = WithOwnTitleBar(flags);
     auto* frame = new DialogFrame(*m_frameLink, OwnerWindow(parent, this), flags);
     m_dialog = frame;
     ShowFocusAlways(frame);
@@ -114,10 +117,9 @@ bool CDialog::HasOwnTitleBar() const {
 void CDialog::MakeSystemMenu() {
     if (!(m_template->style & res::dlg::kSysMenu)) return;
     // The standard entries, then whatever the program appends.
-    auto* menu = new WindowMenu(m_dialog);
+    auto* menu = new WindowMenu(*m_frameLink, QString(), m_dialog);
     TakeOwnersFont(menu);
-    m_systemMenu = std::make_unique<CMenu>(menu);
-    m_systemWindowMenu = menu;
+    m_systemMenu = std::make_unique<WindowSystemMenu>(menu);
     ResetSystemMenu();
     QObject::connect(menu, &QMenu::triggered, m_dialog, [this](QAction* action) {
         SendMessage(WM_SYSCOMMAND, action->data().toUInt(), 0);
@@ -135,9 +137,7 @@ void CDialog::MakeMenuBar() {
     const res::MenuTemplate* menu = m_template->menu ? res::FindMenu(m_template->menu) : nullptr;
     if (!menu) return;
     DialogFrame* frame = m_dialog;
-    WindowMenuBar::Hooks hooks{[frame] { frame->TakeBackFocus(Qt::MenuBarFocusReason); }, nullptr};
-    if (m_systemMenu) hooks.openSystemMenu = [this] { ShowSystemMenu(true); };
-    auto* bar = new WindowMenuBar(m_dialog, std::move(hooks));
+    auto* bar = new WindowMenuBar(m_dialog, *m_frameLink);
     m_menuBar = bar;
     QMenu* popup = nullptr;
     const char* popupName = nullptr;
@@ -160,15 +160,12 @@ void CDialog::MakeMenuBar() {
             SendCommand(id, 0);
         });
     }
-    if (m_systemMenu) {
-        m_systemWindowMenu->onStep = [bar](int step) { bar->OpenMenu(step < 0 ? -1 : 0); };
-    }
     // Where the window carries the layer's title bar, the system menu is on the bar's icon.
     if (m_systemMenu && !HasOwnTitleBar()) {
         auto* button = new QToolButton(bar);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIconSize(QSize(16, 16));
+        button->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
         button->setToolTip(QStringLiteral("System menu"));
         m_sysMenuButton = button;
         QObject::connect(button, &QToolButton::clicked, m_dialog,
@@ -183,23 +180,11 @@ void CDialog::MakeHead(QVBoxLayout* layout) {
         return;
     }
     const bool sysMenu = m_systemMenu != nullptr;
-    auto* titleBar = new TitleBar(
-        m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu},
-        [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
-        sysMenu ? std::function<void(QPoint)>([this](QPoint at) { ShowSystemMenu(false, &at); })
-                : nullptr);
+    TitleBar* titleBar =
+        FitTitleBar(m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu, sysMenu},
+                    *m_frameLink, m_menuBar);
     m_titleBar = titleBar;
     if (titleBar->MenuButton()) m_sysMenuButton = titleBar->MenuButton();
-    QWidget* head = titleBar;
-    if (m_menuBar) {
-        head = new QWidget(m_dialog);
-        auto* stack = new QVBoxLayout(head);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        stack->addWidget(titleBar);
-        stack->addWidget(m_menuBar);
-    }
-    layout->setMenuBar(head);
 }
 
 void CDialog::ResetSystemMenu() {
@@ -218,7 +203,7 @@ void CDialog::ShowSystemMenu(bool byKeyboard, const QPoint* where) {
     // The keyboard is the controls' again once the menu closes, whatever had it before.
     if (m_menuBar) m_menuBar->Leave();
     m_dialog->TakeBackFocus(Qt::MenuBarFocusReason);
-    WindowMenu* menu = m_systemWindowMenu;
+    WindowMenu* menu = m_systemMenu->Shown();
     const QWidget* anchor = m_sysMenuButton ? m_sysMenuButton : m_widget;
     const QPoint at =
         where ? *where : anchor->mapToGlobal(QPoint(0, m_sysMenuButton ? anchor->height() : 0));

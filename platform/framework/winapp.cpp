@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/drawing/best_drawing.h"
+#include "platform/drawing/icon_sizes.h"
 #include "platform/drawing/picture.h"
 
 namespace {
@@ -163,8 +164,11 @@ HICON LoadIcon(UINT id) {
                         .sliced(prefix.size(), name.size() - prefix.size() - suffix.size())
                         .toInt(&isNumber);
                 if (isNumber)
-                    pictures.push_back(
-                        {size, QStringLiteral(":/res/icons/") + name, format, size <= 32, {}});
+                    pictures.push_back({size,
+                                        QStringLiteral(":/res/icons/") + name,
+                                        format,
+                                        size <= kLargeIconSize,
+                                        {}});
             }
             if (!pictures.empty()) break;
         }

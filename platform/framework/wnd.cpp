@@ -9,6 +9,7 @@
 #include "platform/a11y/control_accessible.h"
 #include "platform/framework/control_kind.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/widget_role.h"
 #include "platform/menu.h"
 #include "platform/winapp.h"
 
@@ -117,7 +118,8 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     if (!enable && m_widget->window()->focusWidget() == m_widget) {
         for (QWidget* next = m_widget->nextInFocusChain(); next && next != m_widget;
              next = next->nextInFocusChain()) {
-            if (next->window() != m_widget->window() || next->property("keyboardArea").toBool())
+            const WidgetRole* role = WidgetRole::Of(next);
+            if (next->window() != m_widget->window() || (role && role->TakesFocusOnlyByTab()))
                 continue;
             if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
                 next->isVisibleTo(m_widget->window())) {
@@ -195,7 +197,7 @@ void CWnd::SetAccessibleDescription(const char* description) {
     // use (Orca does not read it) that it still works through before the news that follows a
     // move. Other controls keep Qt's own.
     if (QuietDescriptions(m_widget)) {
-        m_widget->setProperty(kReaderDescription, s);
+        SetReaderDescription(m_widget, s);
     } else if (m_widget->accessibleDescription() != s) {
         m_widget->setAccessibleDescription(s);
     }
@@ -204,7 +206,7 @@ void CWnd::SetAccessibleDescription(const char* description) {
 CString CWnd::GetAccessibleDescription() const {
     if (!m_widget) return {};
     const QString s = QuietDescriptions(m_widget)
-                          ? m_widget->property(kReaderDescription).toString()
+                          ? ReaderDescription(m_widget)
                           : m_widget->accessibleDescription();
     return CString(s.toStdString());
 }

@@ -1,9 +1,5 @@
 // The program's entry point: the Qt application, then the application object's InitInstance.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QVersionNumber>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/desktop/scale_factor.h"
 #include "platform/desktop/start_env.h"
@@ -29,14 +25,6 @@ int main(int argc, char** argv) {
     // is no message loop of the application's own, only its exit processing.
     const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
     app->m_pMainWnd = nullptr;
-    // Qt 6.4's Wayland client now and then deadlocks tearing down its connection (about one
-    // exit in a hundred on a busy machine): its event thread waits in wl_display_read_events
-    // for a read that the main thread prepared and will never finish, and the main thread waits
-    // for that thread in the display's destructor. The windows are gone and the exit processing
-    // has run, so on that Qt the program ends here and leaves the connection to the system.
-    if (OnWayland() && QLibraryInfo::version() < QVersionNumber(6, 5)) {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
+    EndBeforeWaylandTeardown(code);
     return code;
 }
