@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/a11y/control_accessible.h"
+#include "platform/desktop/zoom.h"
 #include "platform/dialog.h"
 #include "platform/framework/widget_role.h"
 
@@ -251,7 +252,8 @@ QRect PartAccessible::rect() const {
     if (!m_area || !m_area->parentWidget()) return {};
     const CRect& r = m_part.rect;
     const QWidget* client = m_area->parentWidget();
-    return QRect(client->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+    const QRect shown = Zoomed(QRect(r.left, r.top, r.Width(), r.Height()));
+    return QRect(client->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 QAccessible::State PartAccessible::state() const {
@@ -294,7 +296,7 @@ BOOL CKeyboardArea::Create(CDialog& dialog, const CRect& rect) {
     (void)installed;
     QObject::disconnect(m_gone->connection);
     auto* area = new AreaWidget(dialog, client);
-    area->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    area->setGeometry(Zoomed(QRect(rect.left, rect.top, rect.Width(), rect.Height())));
     area->show();
     m_widget = area;
     m_gone->connection =

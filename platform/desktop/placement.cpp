@@ -16,6 +16,7 @@
 
 #include "platform/desktop/frame_extents.h"
 #include "platform/desktop/wayland.h"
+#include "platform/desktop/zoom.h"
 
 namespace {
 
@@ -137,8 +138,7 @@ void KeepOnScreen(QWidget& window, const FrameExtentsRequest* request) {
 }
 
 qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, qreal smallest) {
-    if (scale < smallest) return smallest;
-    if (size.isEmpty()) return scale;
+    if (size.isEmpty()) return std::max(scale, smallest);
     const auto fitting = [&](int slack) {
         const qreal across = qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
         const qreal down = qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
@@ -153,7 +153,7 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
                std::lround(size.height() * s) + frame.top() + frame.bottom() + slack <=
                    area.height();
     };
-    if (fits(scale)) return scale;
+    if (fits(scale)) return std::max(scale, smallest);
     qreal s = fitting(2);
     s = fitting(1 + static_cast<int>(std::ceil(std::max(s, 0.0))));
     // Kept to a thousandth, below the exact figure, so that rounding never tips it over.
@@ -161,24 +161,28 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
     return std::clamp(s, smallest, scale);
 }
 
-void FitScaleToScreen(QWidget& window) {
+bool FitScaleToScreen(QWidget& window) {
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && !OnWayland()) return;
-    // Qt takes a new scale only while no window exists.
-    if (!QGuiApplication::allWindows().isEmpty()) return;
+    if (platform != QLatin1String("xcb") && !OnWayland()) return false;
+    // Qt takes a new scale only while no window exists, and the zoom is settled once.
+    if (!QGuiApplication::allWindows().isEmpty() || WindowZoom() != 1.0) return false;
     QScreen* screen = window.screen();
     const std::optional<NativeScreen> native = NativeOf(screen);
-    if (!native || native->workArea.isEmpty()) return;
+    if (!native || native->workArea.isEmpty()) return false;
     if (QLayout* layout = window.layout()) layout->activate();
     const QSize size = window.size().expandedTo(window.minimumSize());
     const qreal scale = native->scale;
-    if (ScaleThatFits(size, kLargestFrame, native->workArea.size(), scale, kSmallestShownScale) ==
-        scale)
-        return;
-    const QMargins frame = FrameForNewWindow(window.windowFlags(), size, scale);
-    const qreal fitted = ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
-    if (fitted == scale) return;
+    const auto shown = [&](const QMargins& frame) {
+        // Below 1 Qt draws at 1: the window is that much larger than at the screen's scale.
+        return ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
+    };
+    if (scale >= 1 && shown(kLargestFrame) == scale) return false;
+    const qreal fitted = std::min(scale, shown(FrameForNewWindow(window.windowFlags(), size, scale)));
+    if (fitted == scale && scale >= 1) return false;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
-    QHighDpiScaling::setGlobalFactor(QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr)) *
-                                     fitted / scale);
+    const qreal global = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));
+    QHighDpiScaling::setGlobalFactor(global * std::max<qreal>(fitted, 1) / scale);
+    if (fitted >= 1) return false;
+    SetWindowZoom(fitted);
+    return true;
 }
