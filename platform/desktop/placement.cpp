@@ -22,6 +22,10 @@ namespace {
 
 // What Qt reckons a title bar and borders take where the desktop cannot say (logical pixels).
 constexpr QMargins kGuessedFrame(5, 35, 5, 5);
+// A Wayland compositor tells its clients nothing of its panels, which take the screen's top (GNOME,
+// weston: 32 lines) or bottom (KDE: 44) and where it places no window: a window fitted to a
+// screen there leaves them that much (native pixels).
+constexpr int kCompositorPanels = 48;
 // More than any desktop's frame takes (native pixels): a window that fits with it fits, and its
 // real frame need not be asked for before the scale is settled.
 constexpr QMargins kLargestFrame(16, 64, 16, 16);
@@ -172,9 +176,9 @@ bool FitScaleToScreen(QWidget& window) {
     if (QLayout* layout = window.layout()) layout->activate();
     const QSize size = window.size().expandedTo(window.minimumSize());
     const qreal scale = native->scale;
+    const QSize area = native->workArea.size() - QSize(0, OnWayland() ? kCompositorPanels : 0);
     const auto shown = [&](const QMargins& frame) {
-        // Below 1 Qt draws at 1: the window is that much larger than at the screen's scale.
-        return ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
+        return ScaleThatFits(size, frame, area, scale, kSmallestShownScale);
     };
     if (scale >= 1 && shown(kLargestFrame) == scale) return false;
     const qreal fitted = std::min(scale, shown(FrameForNewWindow(window.windowFlags(), size, scale)));
