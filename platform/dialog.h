@@ -45,7 +45,7 @@ class ControlKind;
 class DialogFrame;
 class WindowSystemMenu;
 class WindowMenuBar;
-struct DialogWindowsOwner;
+class DialogLink;
 
 namespace res {
 struct DialogTemplate;
@@ -123,6 +123,7 @@ protected:
 
 private:
     friend void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+    friend class DialogLink;
 
     // Makes the window from the template, in these steps: the frame, its system menu, its menu
     // bar, the head above the client area (the layer's own title bar where the desktop draws
@@ -157,7 +158,7 @@ private:
     const res::DialogTemplate* m_template;  // nullptr for an id the resources lack
     CWnd* m_parent;
     // What the frame and the client area hand on to this dialog.
-    std::unique_ptr<DialogWindowsOwner> m_frameLink;
+    std::unique_ptr<DialogLink> m_frameLink;
     DialogFrame* m_dialog = nullptr;  // owns every widget of the window
     WindowMenuBar* m_menuBar = nullptr;
     QWidget* m_titleBar = nullptr;

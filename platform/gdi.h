@@ -32,6 +32,7 @@ class QColor;
 class QFont;
 class QPainter;
 class QPixmap;
+class QRect;
 class CWnd;
 class ScaledPicture;
 
@@ -89,12 +90,25 @@ private:
 // A DC's default font: what TextOut writes in until a font is selected (never, here).
 QFont DefaultDCFont();
 
+// What drawing on a painter needs to know of it, read once for each painter a DC is given: the
+// device pixel ratio it draws at, whether whole logical pixels fall on whole device pixels, and
+// the resolution that point sizes turn into pixels at.
+struct PaintGeometry {
+    double ratio = 1;
+    bool whole = true;
+    int dpiX = 96;
+    int dpiY = 96;
+};
+
 // A text laid out once and drawn many times: the board's words and names never change. The
 // first draw in a colour, font and pixel ratio renders the text into an image of its own; every
-// later draw is one image copy instead of a glyph-by-glyph layout and blend. The image is never
-// larger than the surface of that first draw (a text that would be is drawn straight each time),
-// and a font that lacks the text's letters or gives it no sane size draws nothing, with one
-// warning on stderr in the whole run.
+// later draw is one copy instead of a glyph-by-glyph layout and blend: of the letters alone,
+// as a mask filled in the colour, where they are solid (as the DC's font draws them). The image
+// is never larger than the surface of that first draw (a text that would be is drawn straight
+// each time), and a font that lacks the text's letters or gives it no sane size draws nothing,
+// with one warning on stderr in the whole run.
+class CDC;
+
 class CPreparedText {
 public:
     CPreparedText();
@@ -108,8 +122,9 @@ private:
     friend class CDC;
     struct Prepared;
 
-    // Draws in `font` with the text's top-left at (x, y), as TextOut does.
-    void Draw(QPainter& painter, int x, int y, const QFont& font, const QColor& colour) const;
+    // Draws with the text's top-left at (x, y) in the DC's font and text colour, as TextOut does;
+    // the DC has a painter.
+    void Draw(CDC& dc, int x, int y) const;
 
     // The text and, as a cache rather than state, its renderings in a couple of colours.
     std::unique_ptr<Prepared> m_prepared;
@@ -166,13 +181,23 @@ protected:
     const std::vector<CRect>* m_visible = nullptr;  // nullptr: no limit
 
 private:
-    void ApplyTextState();
+    friend class CPreparedText;
 
-    std::unique_ptr<QFont> m_font;                   // DefaultDCFont()
+    void ApplyTextState();
+    const QFont& Font();
+    // The painter's geometry, read at the first call that needs it after the painter was given.
+    const PaintGeometry& Geometry();
+    // Whether anything drawn on `r` (with a pixel to spare, for the device pixels a fractional
+    // ratio rounds to) could show where this DC draws.
+    bool MayShow(const QRect& r) const;
+
+    std::unique_ptr<QFont> m_font;                   // DefaultDCFont(), once text is drawn
     std::shared_ptr<const ScaledPicture> m_picture;  // null when no bitmap is selected
     CBitmap* m_selected = nullptr;
     bool m_memory = false;
     bool m_textStateCurrent = false;  // the painter already has m_textColor and m_font
+    bool m_geometryCurrent = false;   // m_geometry is the painter's
+    PaintGeometry m_geometry;
     COLORREF m_textColor = RGB(0, 0, 0);
 };
 

@@ -1,7 +1,7 @@
-// Whole-process figures of the game against the baseline dialog, measured in the same run and
-// interleaved: start-up to the end of the first board paint, and peak memory over a short game;
-// the game's peak memory where no font is usable against its own with the fonts; and on Wayland
-// the game against itself with Qt's GL buffers, and on X.
+// Whole-process figures of the game against the baseline dialogs and the plain window, measured
+// in the same run and interleaved: start-up to the end of the first board paint, and peak memory
+// over a short game; the game's peak memory where no font is usable against its own with the
+// fonts; and on Wayland the game against itself with Qt's GL buffers, and on X.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -124,12 +124,26 @@ void Compare(benchmark::State& state, const char* mode, bool timeIt,
     }
 }
 
-// Against an empty dialog of the same size ("baseline") and against one with a menu bar and a
-// line of text ("furnished"), which shows the game's own share.
+bool OnWaylandPlatform() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform && std::strncmp(platform, "wayland", 7) == 0;
+}
+
+// Against an empty dialog of the same size ("baseline"), against one with a menu bar and a line
+// of text ("furnished"), which shows the game's own share, and against this window written the
+// obvious way with Qt Widgets ("plain"). On Wayland the baselines draw into shared memory as the
+// game does, told so as the game tells Qt (and kept quiet about it, as the game keeps Qt).
 const std::vector<Contestant>& Dialogs() {
-    static const std::vector<Contestant> field = {{"game", ORVANE_GAME_PROBE, {}},
-                                                  {"baseline", ORVANE_BASELINE_PROGRAM, {}},
-                                                  {"furnished", ORVANE_FURNISHED_PROGRAM, {}}};
+    static const std::vector<Contestant> field = [] {
+        std::vector<std::string> env;
+        if (OnWaylandPlatform())
+            env = {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none",
+                   "QT_LOGGING_RULES=qt.qpa.wayland.warning=false"};
+        return std::vector<Contestant>{{"game", ORVANE_GAME_PROBE, {}},
+                                       {"baseline", ORVANE_BASELINE_PROGRAM, env},
+                                       {"furnished", ORVANE_FURNISHED_PROGRAM, env},
+                                       {"plain", ORVANE_PLAIN_PROGRAM, env}};
+    }();
     return field;
 }
 
@@ -186,8 +200,7 @@ std::vector<Contestant> WaylandField(bool withX) {
 }
 
 void RegisterWaylandBenchmarks() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::strncmp(platform, "wayland", 7) != 0) return;
+    if (!OnWaylandPlatform()) return;
     const char* display = std::getenv("DISPLAY");
     const bool withX = display && *display;
     benchmark::RegisterBenchmark("BM_WaylandStartUpToFirstBoardPaint",

@@ -1,7 +1,7 @@
 // One full-board paint of the start position: our paint path against a bare QPainter drawing the
 // same primitives, and against a bare fill of the field (the floor); each at a device pixel ratio
-// of 1 and of 2 (the argument). At 2 the board copies the art drawn for 2x; the paint of the
-// bitmaps magnified, as the board did before that art existed, runs beside it.
+// of 1, 2 and 3 (the argument). At 2 and 3 the board copies the art drawn for the ratio; the
+// paint of the bitmaps magnified, as the board did before that art existed, runs beside it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bare_board.h"
 #include "game/board.h"
 #include "game/roster.h"
 #include "interleaved_main.h"
@@ -31,80 +32,6 @@ QImage Target(const QSize& size, int scale) {
     image.fill(Qt::white);
     return image;
 }
-
-// The picture as a straightforward program would hold it for a screen of that scale.
-QPixmap Picture(int id, int scale) {
-    const QString file = scale == 1 ? QStringLiteral(":/res/bitmaps/%1.bmp").arg(id)
-                                    : QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(id).arg(scale);
-    QPixmap pixmap = QPixmap::fromImage(QImage(file).convertToFormat(QImage::Format_RGB32));
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
-}
-
-// What a straightforward QPainter board would draw for the start position: one fill, twenty
-// picture copies, the four zone frames and one movement square, and twenty texts with drawText.
-struct BareBoard {
-    struct Copy {
-        QPixmap pixmap;
-        QPoint at;
-        QSize size;
-    };
-    struct Text {
-        QString text;
-        QPoint at;
-    };
-    std::vector<Copy> copies;
-    std::vector<QRect> frames;
-    std::vector<Text> texts;
-    QRect square;
-    int scale;
-
-    explicit BareBoard(int scale) : scale(scale) {
-        const auto add = [this](int id, QPoint at, QSize size) {
-            copies.push_back({Picture(id, this->scale), at, size});
-        };
-        add(IDB_BLUE_BASE, {350, 20}, {20, 20});
-        add(IDB_RED_BASE, {450, 550}, {20, 20});
-        add(IDB_BLUE_REPAIR, {20, 200}, {24, 20});
-        add(IDB_RED_REPAIR, {750, 400}, {24, 20});
-        for (const GameRect& r : {kBlueBase, kRedBase, kBlueRepair, kRedRepair})
-            frames.push_back(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
-        texts = {{"Blue", {15, 240}},
-                 {"Repairs", {5, 255}},
-                 {"Red", {750, 440}},
-                 {"Repairs", {735, 455}}};
-        for (const RosterRow& row : Roster()) {
-            const bool blue = row.side == Side::Blue;
-            add(blue ? IDB_BLUE_FIGHTER : IDB_RED_FIGHTER, {row.x - 18, row.y - 8}, {36, 17});
-            texts.push_back({QString::fromLatin1(row.name), {row.x - 25, row.y + 10}});
-        }
-        const RosterRow& hammer = Roster()[0];
-        square = QRect(QPoint(hammer.x - hammer.moveRange, hammer.y - hammer.moveRange),
-                       QPoint(hammer.x + hammer.moveRange - 1, hammer.y + hammer.moveRange - 1));
-    }
-
-    void Paint(QPaintDevice* device) const {
-        QPainter p(device);
-        p.fillRect(0, 0, kBoardWidth, kBoardHeight, Qt::black);
-        const QFontMetrics metrics = p.fontMetrics();
-        p.setPen(QColor(255, 120, 0));
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            Copy(p, copies[i]);
-            p.drawRect(frames[i]);
-        }
-        p.setPen(QColor(255, 0, 0));
-        for (std::size_t i = frames.size(); i < copies.size(); ++i) Copy(p, copies[i]);
-        p.setPen(QColor(255, 255, 0));
-        p.drawRect(square);
-        p.setPen(QColor(255, 0, 0));
-        for (const Text& t : texts) p.drawText(t.at + QPoint(0, metrics.ascent()), t.text);
-    }
-
-    // The source rectangle is in the pixmap's own pixels.
-    void Copy(QPainter& p, const Copy& c) const {
-        p.drawPixmap(c.at, c.pixmap, QRect(QPoint(), c.size * scale));
-    }
-};
 
 // The real dialog, made without a modal loop, at the start position, with its pictures ready for
 // a screen of the scale (or, with `magnified`, only its bitmaps, which a denser paint magnifies).
@@ -171,10 +98,10 @@ void BM_WindowRepaint(benchmark::State& state) {
     RenderBoard(state, true);
 }
 
-BENCHMARK(BM_BareFill)->Arg(1)->Arg(2);
-BENCHMARK(BM_BareQPainterBoard)->Arg(1)->Arg(2);
-BENCHMARK(BM_OnPaint)->Arg(1)->Arg(2);
-BENCHMARK(BM_OnPaintMagnifiedBitmaps)->Arg(2);
+BENCHMARK(BM_BareFill)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_BareQPainterBoard)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_OnPaint)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_OnPaintMagnifiedBitmaps)->Arg(2)->Arg(3);
 BENCHMARK(BM_WindowRepaint)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
@@ -15,10 +16,30 @@
 
 namespace {
 
-// What the dialog layer has said of a control, for the reader that asks (CWnd).
-QString ReaderDescription(const QWidget* widget) {
-    return widget->property(kReaderDescription).toString();
+// What the dialog layer has said of each control, for the reader that asks (CWnd).
+QHash<const QWidget*, QString>& Descriptions() {
+    static QHash<const QWidget*, QString> descriptions;
+    return descriptions;
 }
+
+}  // namespace
+
+void SetReaderDescription(QWidget* widget, const QString& description) {
+    auto& descriptions = Descriptions();
+    const auto it = descriptions.find(widget);
+    if (it != descriptions.end()) {
+        *it = description;
+        return;
+    }
+    descriptions.insert(widget, description);
+    QObject::connect(widget, &QObject::destroyed, [widget] { Descriptions().remove(widget); });
+}
+
+QString ReaderDescription(const QWidget* widget) {
+    return Descriptions().value(widget);
+}
+
+namespace {
 
 // A text that readers may read but not change: all of it, and no selection.
 class ReadOnlyText : public QAccessibleTextInterface {

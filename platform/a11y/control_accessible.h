@@ -15,9 +15,13 @@
 // made first.
 void InstallControlAccessibility();
 
+class QString;
 class QWidget;
 
 // Where the layer's own accessible interfaces (lists, figures, keyboard areas) read a control's
 // description from, without telling readers of each change: CWnd::SetAccessibleDescription.
-inline constexpr const char* kReaderDescription = "readerDescription";
+// Kept beside the widget rather than in a property of it, which every move would pay a lookup
+// by name and an event for.
+void SetReaderDescription(QWidget* widget, const QString& description);
+QString ReaderDescription(const QWidget* widget);
 bool QuietDescriptions(const QWidget* widget);

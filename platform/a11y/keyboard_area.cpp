@@ -233,7 +233,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description) return widget()->property(kReaderDescription).toString();
+        if (t == QAccessible::Description) return ReaderDescription(widget());
         return QAccessibleWidget::text(t);
     }
 

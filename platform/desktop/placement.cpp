@@ -65,8 +65,8 @@ std::optional<NativeScreen> NativeOf(const QScreen* screen) {
     if (screen == nullptr || screen->handle() == nullptr) return std::nullopt;
     const qreal scale = QtScale(*screen);
     if (!(scale > 0) || !std::isfinite(scale)) return std::nullopt;
-    return NativeScreen{screen->geometry().topLeft(), screen->handle()->geometry().topLeft(),
-                        scale, screen->handle()->availableGeometry()};
+    return NativeScreen{screen->geometry().topLeft(), screen->handle()->geometry().topLeft(), scale,
+                        screen->handle()->availableGeometry()};
 }
 
 QMargins Scaled(const QMargins& m, qreal by) {
@@ -144,8 +144,10 @@ void KeepOnScreen(QWidget& window, const FrameExtentsRequest* request) {
 qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, qreal smallest) {
     if (size.isEmpty()) return std::max(scale, smallest);
     const auto fitting = [&](int slack) {
-        const qreal across = qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
-        const qreal down = qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
+        const qreal across =
+            qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
+        const qreal down =
+            qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
         return std::min(across, down);
     };
     // A window placed in logical pixels lands on a native pixel up to one scale's width from
@@ -181,7 +183,8 @@ bool FitScaleToScreen(QWidget& window) {
         return ScaleThatFits(size, frame, area, scale, kSmallestShownScale);
     };
     if (scale >= 1 && shown(kLargestFrame) == scale) return false;
-    const qreal fitted = std::min(scale, shown(FrameForNewWindow(window.windowFlags(), size, scale)));
+    const qreal fitted =
+        std::min(scale, shown(FrameForNewWindow(window.windowFlags(), size, scale)));
     if (fitted == scale && scale >= 1) return false;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
     const qreal global = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +65,7 @@ struct Filter {
     std::vector<std::string> heldWayland;  // libwayland's own lines, which bypass Qt
     QString xDisplay;                      // the X display that did not answer, if one was tried
     bool waylandFailed = false;
+    bool afterFailure = false;             // the last message was such a report
 };
 
 Filter& TheFilter() {
@@ -80,20 +82,24 @@ bool IsCategory(const QMessageLogContext& context, const char* name) {
     return context.category && std::strcmp(context.category, name) == 0;
 }
 
-// A report of a display that did not answer, as Qt 6.4's X and Wayland plug-ins and its platform
-// loader word it; the X display's name is kept.
+// A report of a display that did not answer, as Qt 6.4's X and Wayland plug-ins word it, and the
+// platform loader's note that follows it; the X display's name is kept. The loader's note after
+// a fault of another kind (a library missing) is not one.
 bool IsDisplayFailure(const QMessageLogContext& context, const QString& text) {
     Filter& f = TheFilter();
+    const bool afterFailure = std::exchange(f.afterFailure, false);
     static const QLatin1String xFailure("could not connect to display");
     if (IsCategory(context, "qt.qpa.xcb") && text.startsWith(xFailure)) {
         f.xDisplay = text.sliced(xFailure.size()).trimmed();
+        f.afterFailure = true;
         return true;
     }
     if (text.startsWith(QLatin1String("Failed to create wl_display"))) {
         f.waylandFailed = true;
+        f.afterFailure = true;
         return true;
     }
-    return IsCategory(context, "qt.qpa.plugin") &&
+    return afterFailure && IsCategory(context, "qt.qpa.plugin") &&
            text.startsWith(QLatin1String("Could not load the Qt platform plugin")) &&
            text.endsWith(QLatin1String("even though it was found."));
 }

@@ -112,9 +112,8 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     }
 }
 
-TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned)> command,
-                   std::function<void(QPoint)> menu)
-    : QWidget(window), m_window(window), m_menu(std::move(menu)) {
+TitleBar::TitleBar(QWidget* window, Buttons buttons, TitleBarOwner& owner)
+    : QWidget(window), m_window(window), m_owner(owner) {
     QFont caption = window->font();
     caption.setBold(true);
     setFont(caption);
@@ -126,7 +125,7 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
     row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->setSpacing(kMargin);
     const int inner = height - 2 * kMargin;
-    if (m_menu) {
+    if (buttons.systemMenu) {
         m_menuButton = new QToolButton(this);
         m_menuButton->setAutoRaise(true);
         m_menuButton->setFocusPolicy(Qt::NoFocus);
@@ -134,8 +133,9 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
         m_menuButton->setFixedSize(inner, inner);
         m_menuButton->setIcon(window->windowIcon());
         m_menuButton->setToolTip(QStringLiteral("System menu"));
-        connect(m_menuButton, &QToolButton::clicked, this,
-                [this] { m_menu(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+        connect(m_menuButton, &QToolButton::clicked, this, [this] {
+            m_owner.OpenSystemMenuAt(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+        });
         row->addWidget(m_menuButton);
     }
     row->addStretch();
@@ -145,7 +145,8 @@ TitleBar::TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned
         button->setFixedSize(inner * 3 / 2, inner - 2);
         button->setToolTip(name);
         button->setAccessibleName(name);
-        connect(button, &QAbstractButton::clicked, this, [command, sc] { command(sc); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, sc] { m_owner.TitleBarCommand(sc); });
         row->addWidget(button);
         return button;
     };
@@ -197,8 +198,8 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         // The compositor moves the window: a client cannot place itself on Wayland.
         if (QWindow* handle = m_window->windowHandle()) handle->startSystemMove();
-    } else if (event->button() == Qt::RightButton && m_menu) {
-        m_menu(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::RightButton && m_menuButton) {
+        m_owner.OpenSystemMenuAt(event->globalPosition().toPoint());
     }
     event->accept();
 }
@@ -241,12 +242,11 @@ Qt::WindowFlags WithOwnTitleBar(Qt::WindowFlags flags) {
     return (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
 }
 
-TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons,
-                      std::function<void(unsigned)> command, std::function<void(QPoint)> menu,
+TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons, TitleBarOwner& owner,
                       QWidget* below) {
     if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
         window->setWindowFlags(WithOwnTitleBar(window->windowFlags()));
-    auto* bar = new TitleBar(window, buttons, std::move(command), std::move(menu));
+    auto* bar = new TitleBar(window, buttons, owner);
     QWidget* head = bar;
     if (below) {
         head = new QWidget(window);

@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QPalette>
 #include <QWidget>
-#include <functional>
 
 class QToolButton;
 
@@ -51,19 +50,30 @@ private:
     Glyph m_glyph;
 };
 
+// What the bar hands on to its window.
+class TitleBarOwner {
+public:
+    // SC_MINIMIZE or SC_CLOSE, from the caption buttons.
+    virtual void TitleBarCommand(unsigned command) = 0;
+    // Opens the system menu at `at`, in screen coordinates: from the bar's icon or a right click,
+    // where the window has a system menu.
+    virtual void OpenSystemMenuAt(QPoint at) = 0;
+
+protected:
+    ~TitleBarOwner() = default;
+};
+
 class TitleBar : public QWidget {
 public:
     struct Buttons {
         bool minimize = false;
         bool close = false;
+        bool systemMenu = false;  // the window's icon, which opens its system menu
     };
     // The width of the edge round the window, in its pixels.
     static constexpr int kEdge = 2;
 
-    // `command` receives SC_MINIMIZE or SC_CLOSE from the buttons, `menu` where to open the
-    // system menu, in screen coordinates (nullptr: the window has none, and the bar no icon).
-    TitleBar(QWidget* window, Buttons buttons, std::function<void(unsigned)> command,
-             std::function<void(QPoint)> menu);
+    TitleBar(QWidget* window, Buttons buttons, TitleBarOwner& owner);
 
     QAbstractButton* MinimizeButton() const { return m_minimize; }
     QAbstractButton* CloseButton() const { return m_close; }
@@ -87,7 +97,7 @@ private:
     CaptionButton* m_minimize = nullptr;
     CaptionButton* m_close = nullptr;
     QWidget* m_edges[4] = {};
-    std::function<void(QPoint)> m_menu;
+    TitleBarOwner& m_owner;
 };
 
 // The flags of a window that carries the layer's own title bar: frameless to Qt, which otherwise
@@ -95,7 +105,6 @@ private:
 Qt::WindowFlags WithOwnTitleBar(Qt::WindowFlags flags);
 // Fits the layer's own title bar to `window`, whose layout holds its content: the window goes
 // frameless (where it is not already), and the bar, with `below` (a menu bar) under it where
-// there is one, heads the layout. The bar's arguments are TitleBar's.
-TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons,
-                      std::function<void(unsigned)> command, std::function<void(QPoint)> menu,
+// there is one, heads the layout.
+TitleBar* FitTitleBar(QWidget* window, TitleBar::Buttons buttons, TitleBarOwner& owner,
                       QWidget* below = nullptr);

@@ -130,7 +130,13 @@ QFont DefaultDCFont() {
     return font;
 }
 
-CDC::CDC() : m_font(std::make_unique<QFont>(DefaultDCFont())) {}
+CDC::CDC() = default;
+
+const QFont& CDC::Font() {
+    // Made when text is first drawn: most DCs (the surfaces, a paint of no words) never write.
+    if (!m_font) m_font = std::make_unique<QFont>(DefaultDCFont());
+    return *m_font;
+}
 
 CDC::~CDC() {
     DeleteDC();
@@ -172,6 +178,31 @@ const QPixmap& CDC::GetPixmap() const noexcept {
 void CDC::AttachPainter(QPainter* painter) noexcept {
     m_painter = painter;
     m_textStateCurrent = false;
+    m_geometryCurrent = false;
+}
+
+const PaintGeometry& CDC::Geometry() {
+    if (!m_geometryCurrent) {
+        // Point sizes turn into pixels at the window's resolution; reading it asks the screen.
+        const QPaintDevice* device = m_painter->device();
+        m_geometry = {PaintedPixelRatio(*m_painter), OnWholeDevicePixels(*m_painter),
+                      device ? device->logicalDpiX() : 96, device ? device->logicalDpiY() : 96};
+        m_geometryCurrent = true;
+    }
+    return m_geometry;
+}
+
+bool CDC::MayShow(const QRect& r) const {
+    if (m_visible == nullptr) return true;
+    // A paint of part of the window is clipped to the device pixels its parts round out to,
+    // which at a fractional ratio reach into the logical pixel beyond; one to spare covers them,
+    // so a draw skipped here is one that could not have changed a pixel.
+    const QRect near = r.adjusted(-1, -1, 1, 1);
+    for (const CRect& v : *m_visible)
+        if (near.left() < v.right && v.left <= near.right() && near.top() < v.bottom &&
+            v.top <= near.bottom())
+            return true;
+    return false;
 }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, UINT rop) {
@@ -182,7 +213,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
 
     const std::int64_t dx = x, dy = y, w = width, h = height;
     const QRect target = Reachable(dx, dy, dx + w, dy + h);
-    if (target.isEmpty()) return TRUE;
+    if (target.isEmpty() || !MayShow(target)) return TRUE;
 
     // The part of the source rectangle that lies on the picture, and where it lands.
     const std::int64_t sx0 = std::max<std::int64_t>(xSrc, 0);
@@ -202,27 +233,24 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
     if (m_painter->testRenderHint(QPainter::SmoothPixmapTransform))
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     // On a denser screen the same rectangle of the picture comes from the art drawn for it, whose
-    // pixels map one to one onto the device's.
-    const bool whole = OnWholeDevicePixels(*m_painter);
-    if (const QPixmap* art = scaled.Find(PaintedPixelRatio(*m_painter))) {
+    // pixels map one to one onto the device's: copied in device pixels, one art pixel to one
+    // device pixel from the copy's corner, it is a plain copy of rows at every ratio (copied
+    // through the painter's scale, it would be resampled, at the price of a magnification).
+    const PaintGeometry& geometry = Geometry();
+    if (const QPixmap* art = geometry.ratio == 1 ? nullptr : scaled.Find(geometry.ratio)) {
         const qreal kx = art->width() / qreal(picture.width());
         const qreal ky = art->height() / qreal(picture.height());
         const QRectF source(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky);
-        if (whole) {
-            m_painter->drawPixmap(QRectF(to), *art, source);
-        } else {
-            // The art for this ratio, one art pixel to one device pixel from the copy's corner.
-            const QRect pixels(QPoint(static_cast<int>(std::lround(source.left())),
-                                      static_cast<int>(std::lround(source.top()))),
-                               QPoint(static_cast<int>(std::lround(source.right())) - 1,
-                                      static_cast<int>(std::lround(source.bottom())) - 1));
-            DrawOnDevicePixels(*m_painter,
-                               QRect(DevicePixelAt(*m_painter, to.topLeft()), pixels.size()), *art,
-                               pixels);
-        }
+        const QRect pixels(QPoint(static_cast<int>(std::lround(source.left())),
+                                  static_cast<int>(std::lround(source.top()))),
+                           QPoint(static_cast<int>(std::lround(source.right())) - 1,
+                                  static_cast<int>(std::lround(source.bottom())) - 1));
+        DrawOnDevicePixels(*m_painter,
+                           QRect(DevicePixelAt(*m_painter, to.topLeft()), pixels.size()), *art,
+                           pixels);
         return TRUE;
     }
-    if (whole) {
+    if (geometry.whole) {
         m_painter->drawPixmap(to.topLeft(), picture, from);
     } else {
         // The bitmap magnified onto the device pixels the copy's rectangle rounds to.
@@ -238,7 +266,7 @@ void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
     if (m_painter == nullptr) return;
     const std::int64_t left = x, top = y;
     const QRect r = Reachable(left, top, left + width, top + height);
-    if (!r.isEmpty()) m_painter->fillRect(r, ToQColor(color));
+    if (!r.isEmpty() && MayShow(r)) m_painter->fillRect(r, ToQColor(color));
 }
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
@@ -249,6 +277,7 @@ void CDC::FrameRect(const CRect& rect, CBrush* brush) {
     if (m_painter == nullptr || brush == nullptr || brush->IsNull()) return;
     const std::int64_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     if (r <= l || b <= t) return;
+    if (const QRect whole = Reachable(l, t, r, b); whole.isEmpty() || !MayShow(whole)) return;
     const QColor& c = brush->GetColor();
     // The border lies inside the rectangle: top and bottom rows span the whole width, the side
     // columns fill in between.
@@ -290,7 +319,7 @@ COLORREF CDC::SetTextColor(COLORREF color) {
 void CDC::ApplyTextState() {
     if (m_textStateCurrent) return;
     m_painter->setPen(ToQColor(m_textColor));
-    m_painter->setFont(*m_font);
+    m_painter->setFont(Font());
     m_textStateCurrent = true;
 }
 
@@ -306,7 +335,7 @@ BOOL CDC::TextOut(int x, int y, const char* text) {
 BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
     if (m_painter == nullptr) return FALSE;
     if (x <= -kFar || x >= kFar || y <= -kFar || y >= kFar) return TRUE;
-    text.Draw(*m_painter, x, y, *m_font, ToQColor(m_textColor));
+    text.Draw(*this, x, y);
     return TRUE;
 }
 

@@ -36,7 +36,8 @@ struct FontKey {
 // Why a font cannot draw `text`, whose ink it puts in `ink` around an origin on the baseline, or
 // nothing when it can: it lacks letters of the text, or its metrics are not those of a line of
 // text (a line a few ems high at most, letters a few ems wide at most, ink within a line of them).
-QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& ink, qreal em) {
+QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& ink, int advance,
+                 qreal em) {
     const auto ucs4 = text.toUcs4();
     const bool lacksLetters = std::any_of(ucs4.begin(), ucs4.end(), [&](char32_t c) {
         return !QChar::isSpace(c) && !metrics.inFontUcs4(c);
@@ -44,7 +45,6 @@ QString Unusable(const QFontMetrics& metrics, const QString& text, const QRect& 
     const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
     if (lacksLetters) return QStringLiteral("has no glyphs for ") + quoted;
     const int line = metrics.height();
-    const int advance = metrics.horizontalAdvance(text);
     const QRect room =
         QRect(0, -metrics.ascent(), advance, line).adjusted(-line, -line, line, line);
     if (line <= 0 || line > 4 * em + 4 || advance > ucs4.size() * (4 * em + 4) ||
@@ -83,6 +83,24 @@ void WarnOnceOfUnusableFont(const QFont& font, const QString& why) {
     BeforeFontNoise() = qInstallMessageHandler(DropPointSizeNoise);
 }
 
+// The part of a rendering that holds ink: a text's image has room round its letters for
+// overhangs, and every pixel of that room is empty, which a copy need not touch. Null for an
+// image with no ink at all.
+QRect InkOf(const QImage& image) {
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 struct CPreparedText::Prepared {
@@ -92,12 +110,13 @@ struct CPreparedText::Prepared {
         FontKey font;
         qreal pixelRatio;
         QRgb colour;
-        QImage image;
+        QImage image;   // its ink alone
         QPoint offset;  // of the image from the text's top-left, in logical pixels
+        QPoint inkAt;   // of the image in the text's rendering, in device pixels
         Way way;
     };
-    const Rendering& RenderingFor(const QPainter& painter, const QFont& font, qreal pixelRatio,
-                                  const QColor& colour);
+    const Rendering& RenderingFor(const QPainter& painter, const QFont& font,
+                                  const PaintGeometry& geometry, const QColor& colour);
 
     QString m_text;
     std::vector<Rendering> m_renderings;
@@ -111,11 +130,12 @@ CPreparedText& CPreparedText::operator=(CPreparedText&&) noexcept = default;
 CPreparedText::~CPreparedText() = default;
 
 const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
-    const QPainter& painter, const QFont& font, qreal pixelRatio, const QColor& colour) {
+    const QPainter& painter, const QFont& font, const PaintGeometry& geometry,
+    const QColor& colour) {
     // Point sizes turn into pixels at the window's resolution, which the image must share.
-    QPaintDevice* device = painter.device();
-    const int dpiX = device ? device->logicalDpiX() : 96;
-    const int dpiY = device ? device->logicalDpiY() : 96;
+    const int dpiX = geometry.dpiX;
+    const int dpiY = geometry.dpiY;
+    const qreal pixelRatio = geometry.ratio;
     const FontKey key{font.family(),
                       font.pointSizeF(),
                       font.pixelSize(),
@@ -132,25 +152,26 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
     if (m_renderings.size() >= 8) m_renderings.clear();
 
     // The ink may reach a little past the advance and the line (overhangs, antialiasing).
+    QPaintDevice* device = painter.device();
     const QFontMetrics metrics(font, device);
+    const int advance = metrics.horizontalAdvance(m_text);
     const QRect ink =
-        metrics.boundingRect(m_text) |
-        QRect(0, -metrics.ascent(), metrics.horizontalAdvance(m_text), metrics.height());
+        metrics.boundingRect(m_text) | QRect(0, -metrics.ascent(), advance, metrics.height());
     const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
 
     // Where no font on the machine has the letters, Qt stands in a face without glyphs whose
     // metrics are placeholders (a bounding box a hundred thousand pixels away): its image would
     // be tens of gigabytes of nothing. Such a text is left undrawn.
     const qreal em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpiY / 72.0;
-    if (const QString why = Unusable(metrics, m_text, ink, em); !why.isEmpty()) {
+    if (const QString why = Unusable(metrics, m_text, ink, advance, em); !why.isEmpty()) {
         WarnOnceOfUnusableFont(font, why);
-        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}, Way::None});
+        m_renderings.push_back({key, pixelRatio, colour.rgb(), {}, {}, {}, Way::None});
         return m_renderings.back();
     }
     // The image is never larger than the surface it goes on: a text that is, is drawn straight.
     const QSize surface = painter.window().size();
     if (box.width() > surface.width() || box.height() > surface.height()) {
-        m_renderings.push_back({key, pixelRatio, colour.rgb(), QImage(), {}, Way::Straight});
+        m_renderings.push_back({key, pixelRatio, colour.rgb(), {}, {}, {}, Way::Straight});
         return m_renderings.back();
     }
 
@@ -169,27 +190,45 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
         p.setPen(colour);
         p.drawText(QPointF(-box.left(), metrics.ascent() - box.top()), m_text);
     }
-    m_renderings.push_back(
-        {key, pixelRatio, colour.rgb(), std::move(image), box.topLeft(), Way::Image});
+    // Only the ink is kept; at the device's resolution, so it is copied one image pixel to one
+    // device pixel.
+    const QRect used = InkOf(image);
+    QImage letters = used.isNull() ? QImage() : image.copy(used);
+    letters.setDevicePixelRatio(1);
+    m_renderings.push_back({key, pixelRatio, colour.rgb(), std::move(letters), box.topLeft(),
+                            used.topLeft(), Way::Image});
     return m_renderings.back();
 }
 
-void CPreparedText::Draw(QPainter& painter, int x, int y, const QFont& font,
-                         const QColor& colour) const {
-    const qreal pixelRatio = PaintedPixelRatio(painter);
+void CPreparedText::Draw(CDC& dc, int x, int y) const {
     if (!m_prepared) return;  // moved from
-    const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, pixelRatio, colour);
+    QPainter& painter = *dc.m_painter;
+    const QFont& font = dc.Font();
+    const QColor colour(GetRValue(dc.m_textColor), GetGValue(dc.m_textColor),
+                        GetBValue(dc.m_textColor));
+    const PaintGeometry& geometry = dc.Geometry();
+    const Prepared::Rendering& r = m_prepared->RenderingFor(painter, font, geometry, colour);
+    const QPoint at = QPoint(x, y) + r.offset;
     switch (r.way) {
         case Prepared::Way::Image: {
-            const QPoint at = QPoint(x, y) + r.offset;
-            if (OnWholeDevicePixels(painter)) {
-                painter.drawImage(at, r.image);
-            } else {
-                // The text was drawn at the device's resolution: one image pixel to one device
-                // pixel.
-                DrawOnDevicePixels(painter, QRect(DevicePixelAt(painter, at), r.image.size()),
-                                   r.image, r.image.rect());
-            }
+            if (r.image.isNull()) break;
+            // From the device pixel the rendering's corner falls on.
+            const QPoint corner = geometry.whole ? painter.deviceTransform().map(at)
+                                                 : DevicePixelAt(painter, at);
+            const QRect pixels(corner + r.inkAt, r.image.size());
+            // The ink's logical rectangle, a pixel wider each way for the rounding of a ratio.
+            const QRect logical =
+                geometry.ratio == 1
+                    ? QRect(at + r.inkAt, r.image.size())
+                    : QRectF(QPointF(at) + QPointF(r.inkAt) / geometry.ratio,
+                             QSizeF(r.image.size()) / geometry.ratio)
+                          .toAlignedRect()
+                          .adjusted(-1, -1, 1, 1);
+            if (!dc.MayShow(logical)) break;
+            if (geometry.ratio == 1 && geometry.whole)
+                painter.drawImage(at + r.inkAt, r.image);
+            else
+                DrawOnDevicePixels(painter, pixels, r.image, r.image.rect());
             break;
         }
         case Prepared::Way::Straight:

@@ -16,6 +16,7 @@
 #include "platform/desktop/zoom.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/dialog_frame.h"
+#include "platform/framework/dialog_link.h"
 #include "platform/framework/menu_bar.h"
 #include "platform/framework/owned_window.h"
 #include "platform/menu.h"
@@ -61,41 +62,7 @@ const MessageMap* CDialog::GetThisMessageMap() {
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_template(res::FindDialog(static_cast<std::int32_t>(templateId))),
       m_parent(parent),
-      m_frameLink(std::make_unique<DialogWindowsOwner>()) {
-    DialogWindowsOwner& link = *m_frameLink;
-    link.clientArea = [this] { return m_widget; };
-    link.ended = [this] { return m_ended; };
-    link.message = [this](UINT message, WPARAM wParam, LPARAM lParam) {
-        return SendMessage(message, wParam, lParam);
-    };
-    link.command = [this](int id, UINT code) { return SendCommand(id, code); };
-    link.focusFirstControl = [this] { FocusFirstTabStop(); };
-    link.openFirstMenu = [this] {
-        if (!m_menuBar) return false;
-        m_menuBar->OpenMenu(0);
-        return true;
-    };
-    link.paintClient = [this](const QRegion& region) {
-        // While it paints, the window knows which parts of it are being painted.
-        struct InPaint {
-            CDialog& wnd;
-            InPaint(CDialog& w, const QRegion& region) : wnd(w) {
-                wnd.m_inPaint = true;
-                // In the layout's pixels, as the program paints.
-                for (const QRect& painted : region) {
-                    const QRect r = UnzoomedOut(painted);
-                    wnd.m_paintRects.push_back(
-                        {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-                }
-            }
-            ~InPaint() {
-                wnd.m_inPaint = false;
-                wnd.m_paintRects.clear();
-            }
-        } inPaint(*this, region);
-        SendMessage(WM_PAINT);
-    };
-}
+      m_frameLink(std::make_unique<DialogLink>(*this)) {}
 
 CDialog::~CDialog() {
     DestroyWidgets();
@@ -132,8 +99,7 @@ void CDialog::MakeClient(QVBoxLayout* layout) {
 
 void CDialog::MakeControls() {
     InstallControlAccessibility();
-    const ControlSite site{m_widget, [this](int id, UINT code) { SendCommand(id, code); },
-                           &m_dialog->defaultCommand};
+    const ControlSite site{m_widget, *m_frameLink, &m_dialog->defaultCommand};
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the control it names
     for (const res::ControlTemplate& c : m_template->controls) {
         const ControlKind& kind = ControlKindOf(c);
@@ -338,4 +304,81 @@ void CDialog::DestroyWidgets() {
     m_smallIcon = nullptr;
     delete m_dialog;
     m_dialog = nullptr;
+}
+
+// --- what the dialog's windows hand on to it ---
+
+QWidget* DialogLink::ClientArea() {
+    return m_dialog.m_widget;
+}
+
+bool DialogLink::Ended() {
+    return m_dialog.m_ended;
+}
+
+LRESULT DialogLink::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_dialog.SendMessage(message, wParam, lParam);
+}
+
+LRESULT DialogLink::Command(int id, UINT code) {
+    return m_dialog.SendCommand(id, code);
+}
+
+void DialogLink::FocusFirstControl() {
+    m_dialog.FocusFirstTabStop();
+}
+
+bool DialogLink::OpenFirstMenu() {
+    if (!m_dialog.m_menuBar) return false;
+    m_dialog.m_menuBar->OpenMenu(0);
+    return true;
+}
+
+void DialogLink::PaintClient(const QRegion& region) {
+    // While it paints, the window knows which parts of it are being painted.
+    struct InPaint {
+        CDialog& wnd;
+        InPaint(CDialog& w, const QRegion& region) : wnd(w) {
+            wnd.m_inPaint = true;
+            // In the layout's pixels, as the program paints.
+            for (const QRect& painted : region) {
+                const QRect r = UnzoomedOut(painted);
+                wnd.m_paintRects.push_back(
+                    {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+            }
+        }
+        ~InPaint() {
+            wnd.m_inPaint = false;
+            wnd.m_paintRects.clear();
+        }
+    } inPaint(m_dialog, region);
+    m_dialog.SendMessage(WM_PAINT);
+}
+
+void DialogLink::GiveBackKeyboard() {
+    m_dialog.m_dialog->TakeBackFocus(Qt::MenuBarFocusReason);
+}
+
+bool DialogLink::HasSystemMenu() const {
+    return m_dialog.m_systemMenu != nullptr;
+}
+
+void DialogLink::OpenSystemMenu() {
+    m_dialog.ShowSystemMenu(true);
+}
+
+bool DialogLink::StepsOut() const {
+    return m_dialog.m_menuBar != nullptr;
+}
+
+void DialogLink::StepOut(int step) {
+    m_dialog.m_menuBar->OpenMenu(step < 0 ? -1 : 0);
+}
+
+void DialogLink::TitleBarCommand(unsigned command) {
+    m_dialog.SendMessage(WM_SYSCOMMAND, command, 0);
+}
+
+void DialogLink::OpenSystemMenuAt(QPoint at) {
+    m_dialog.ShowSystemMenu(false, &at);
 }

@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/desktop/zoom.h"
 #include "platform/drawing/picture.h"
+#include "platform/framework/dialog_frame.h"
 #include "platform/framework/list_control.h"
 #include "res/templates.h"
 
@@ -49,7 +50,7 @@ public:
             *site.defaultCommand = c.id;
         }
         QObject::connect(button, &QPushButton::clicked, button,
-                         [command = site.command, id = c.id] { command(id, BN_CLICKED); });
+                         [&dialog = site.dialog, id = c.id] { dialog.Command(id, BN_CLICKED); });
         return button;
     }
     void SetText(QWidget* widget, const QString& text) const override {
@@ -175,8 +176,9 @@ public:
         const int row = list->fontMetrics().height() + 4;
         // The template's height is the dropped-down one; the closed box keeps its own.
         list->setMaxVisibleItems(std::max(1, (rect.height() - closed) / row));
-        QObject::connect(list, &QComboBox::activated, list,
-                         [command = site.command, id = c.id](int) { command(id, CBN_SELCHANGE); });
+        QObject::connect(
+            list, &QComboBox::activated, list,
+            [&dialog = site.dialog, id = c.id](int) { dialog.Command(id, CBN_SELCHANGE); });
         list->setGeometry(rect.x(), rect.y(), rect.width(), closed);
         return list;
     }

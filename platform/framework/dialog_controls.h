@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "platform/framework/control_kind.h"
@@ -20,6 +19,7 @@
 class QRect;
 class QWidget;
 class CWnd;
+class DialogWindowsOwner;
 
 namespace res {
 struct ControlTemplate;
@@ -32,8 +32,8 @@ QString StaticText(const char* text, bool noPrefix);
 // What a control being made needs of its dialog.
 struct ControlSite {
     QWidget* client;  // the dialog's client area, the control's parent
-    // Sends WM_COMMAND with the control's id and a notification code to the dialog.
-    std::function<void(int id, UINT code)> command;
+    // Takes WM_COMMAND with the control's id and a notification code to the dialog.
+    DialogWindowsOwner& dialog;
     // The command that Enter gives: the default push button's.
     int* defaultCommand;
 };

@@ -18,7 +18,7 @@
 
 // --- DialogFrame ---
 
-DialogFrame::DialogFrame(const DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags)
+DialogFrame::DialogFrame(DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), defaultCommand(IDOK), m_owner(owner) {
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this,
                                     [this](QWidget*, QWidget* now) { NoteFocus(now); });
@@ -29,13 +29,13 @@ DialogFrame::~DialogFrame() {
 }
 
 void DialogFrame::TakeBackFocus(Qt::FocusReason reason) {
-    QWidget* client = m_owner.clientArea();
+    QWidget* client = m_owner.ClientArea();
     QWidget* focus = focusWidget();
     if (!client || (focus && client->isAncestorOf(focus))) return;
     if (m_control && m_control->isEnabled() && m_control->isVisible()) {
         m_control->setFocus(reason);
     } else {
-        m_owner.focusFirstControl();
+        m_owner.FocusFirstControl();
     }
 }
 
@@ -50,15 +50,15 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!plain) break;
-            m_owner.command(defaultCommand, BN_CLICKED);
+            m_owner.Command(defaultCommand, BN_CLICKED);
             return;
         case Qt::Key_Escape:
             if (!plain) break;
-            m_owner.command(IDCANCEL, BN_CLICKED);
+            m_owner.Command(IDCANCEL, BN_CLICKED);
             return;
         // F10 opens the first menu, as on the desktops.
         case Qt::Key_F10:
-            if (!plain || !m_owner.openFirstMenu()) break;
+            if (!plain || !m_owner.OpenFirstMenu()) break;
             return;
         default:
             break;
@@ -75,19 +75,19 @@ bool DialogFrame::event(QEvent* event) {
 }
 
 void DialogFrame::closeEvent(QCloseEvent* event) {
-    if (m_owner.ended()) {
+    if (m_owner.Ended()) {
         event->accept();
         return;
     }
     // The close box is the system menu's Close; the dialog ends through IDCANCEL.
     event->ignore();
-    m_owner.message(WM_SYSCOMMAND, SC_CLOSE, 0);
+    m_owner.Message(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void DialogFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         // The picture the desktop shows for the minimised window.
-        if (auto icon = reinterpret_cast<HICON>(m_owner.message(WM_QUERYDRAGICON, 0, 0)))
+        if (auto icon = reinterpret_cast<HICON>(m_owner.Message(WM_QUERYDRAGICON, 0, 0)))
             setWindowIcon(*icon);
     }
     QDialog::changeEvent(event);
@@ -119,21 +119,21 @@ void DialogFrame::showEvent(QShowEvent* event) {
 }
 
 void DialogFrame::NoteFocus(QWidget* now) {
-    QWidget* client = m_owner.clientArea();
+    QWidget* client = m_owner.ClientArea();
     if (now && now->window() == this) ShowFocusAlways(this);
     if (now && client && client->isAncestorOf(now)) m_control = now;
 }
 
 // --- DialogClient ---
 
-DialogClient::DialogClient(const DialogWindowsOwner& owner, DialogFrame& frame)
+DialogClient::DialogClient(DialogWindowsOwner& owner, DialogFrame& frame)
     : QWidget(&frame), m_owner(owner), m_frame(frame) {
     // Qt fills the background before each paint: the erase of every invalidation.
     setAutoFillBackground(true);
 }
 
 void DialogClient::paintEvent(QPaintEvent* event) {
-    m_owner.paintClient(event->region());
+    m_owner.PaintClient(event->region());
 }
 
 void DialogClient::Click(QMouseEvent* event) {
@@ -144,7 +144,7 @@ void DialogClient::Click(QMouseEvent* event) {
     event->accept();
     m_frame.TakeBackFocus();
     const QPointF p = Unzoomed(event->position());
-    m_owner.message(
+    m_owner.Message(
         WM_LBUTTONDOWN, MK_LBUTTON,
         MakePointParam(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "platform/types.h"
@@ -12,27 +11,31 @@
 class FrameExtentsRequest;
 class QRegion;
 
-// What the frame and the client area hand on to the dialog they belong to: the dialog fills these
-// in, so that these windows need to know nothing of it.
-struct DialogWindowsOwner {
+// What the frame and the client area hand on to the dialog they belong to, so that these windows
+// need to know nothing of it.
+class DialogWindowsOwner {
+public:
     // The client area, where the controls are; nullptr while there is none.
-    std::function<QWidget*()> clientArea;
+    virtual QWidget* ClientArea() = 0;
     // Whether the dialog has ended: only then does the frame close.
-    std::function<bool()> ended;
-    std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)> message;
+    virtual bool Ended() = 0;
+    virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // A command of the window's own (Enter, Esc) to the message map.
-    std::function<LRESULT(int id, UINT code)> command;
-    std::function<void()> focusFirstControl;
+    virtual LRESULT Command(int id, UINT code) = 0;
+    virtual void FocusFirstControl() = 0;
     // F10: opens the menu bar's first menu; false where the window has no menu bar.
-    std::function<bool()> openFirstMenu;
+    virtual bool OpenFirstMenu() = 0;
     // Paints these parts of the client area.
-    std::function<void(const QRegion& region)> paintClient;
+    virtual void PaintClient(const QRegion& region) = 0;
+
+protected:
+    ~DialogWindowsOwner() = default;
 };
 
 // The top-level window: frame, menu bar, keys and the close box.
 class DialogFrame : public QDialog {
 public:
-    DialogFrame(const DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags);
+    DialogFrame(DialogWindowsOwner& owner, QWidget* parent, Qt::WindowFlags flags);
     // The children go after this part of the frame, and their focus with them.
     ~DialogFrame() override;
 
@@ -57,7 +60,7 @@ protected:
 private:
     void NoteFocus(QWidget* now);
 
-    const DialogWindowsOwner& m_owner;
+    DialogWindowsOwner& m_owner;
     QPointer<QWidget> m_control;  // the control that had the focus last
     QMetaObject::Connection m_focusWatch;
     // The window manager's frame, asked for as the window is made, read as it is placed.
@@ -67,7 +70,7 @@ private:
 // The client area: board coordinates, painting and clicks.
 class DialogClient : public QWidget {
 public:
-    DialogClient(const DialogWindowsOwner& owner, DialogFrame& frame);
+    DialogClient(DialogWindowsOwner& owner, DialogFrame& frame);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -78,6 +81,6 @@ protected:
 private:
     void Click(QMouseEvent* event);
 
-    const DialogWindowsOwner& m_owner;
+    DialogWindowsOwner& m_owner;
     DialogFrame& m_frame;
 };

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/drawing/icon_sizes.h"
 #include "platform/framework/dialog_frame.h"
+#include "platform/framework/dialog_link.h"
 #include "platform/framework/menu_bar.h"
 #include "platform/framework/owned_window.h"
 #include "platform/menu.h"
@@ -117,7 +117,7 @@ bool CDialog::HasOwnTitleBar() const {
 void CDialog::MakeSystemMenu() {
     if (!(m_template->style & res::dlg::kSysMenu)) return;
     // The standard entries, then whatever the program appends.
-    auto* menu = new WindowMenu(m_dialog);
+    auto* menu = new WindowMenu(*m_frameLink, QString(), m_dialog);
     TakeOwnersFont(menu);
     m_systemMenu = std::make_unique<WindowSystemMenu>(menu);
     ResetSystemMenu();
@@ -137,9 +137,7 @@ void CDialog::MakeMenuBar() {
     const res::MenuTemplate* menu = m_template->menu ? res::FindMenu(m_template->menu) : nullptr;
     if (!menu) return;
     DialogFrame* frame = m_dialog;
-    WindowMenuBar::Hooks hooks{[frame] { frame->TakeBackFocus(Qt::MenuBarFocusReason); }, nullptr};
-    if (m_systemMenu) hooks.openSystemMenu = [this] { ShowSystemMenu(true); };
-    auto* bar = new WindowMenuBar(m_dialog, std::move(hooks));
+    auto* bar = new WindowMenuBar(m_dialog, *m_frameLink);
     m_menuBar = bar;
     QMenu* popup = nullptr;
     const char* popupName = nullptr;
@@ -162,9 +160,6 @@ void CDialog::MakeMenuBar() {
             SendCommand(id, 0);
         });
     }
-    if (m_systemMenu) {
-        m_systemMenu->Shown()->onStep = [bar](int step) { bar->OpenMenu(step < 0 ? -1 : 0); };
-    }
     // Where the window carries the layer's title bar, the system menu is on the bar's icon.
     if (m_systemMenu && !HasOwnTitleBar()) {
         auto* button = new QToolButton(bar);
@@ -185,12 +180,9 @@ void CDialog::MakeHead(QVBoxLayout* layout) {
         return;
     }
     const bool sysMenu = m_systemMenu != nullptr;
-    TitleBar* titleBar = FitTitleBar(
-        m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu},
-        [this](unsigned command) { SendMessage(WM_SYSCOMMAND, command, 0); },
-        sysMenu ? std::function<void(QPoint)>([this](QPoint at) { ShowSystemMenu(false, &at); })
-                : nullptr,
-        m_menuBar);
+    TitleBar* titleBar =
+        FitTitleBar(m_dialog, {(m_template->style & res::dlg::kMinimizeBox) != 0, sysMenu, sysMenu},
+                    *m_frameLink, m_menuBar);
     m_titleBar = titleBar;
     if (titleBar->MenuButton()) m_sysMenuButton = titleBar->MenuButton();
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyleOptionMenuItem>
-#include <utility>
 
 namespace {
 
@@ -22,6 +21,9 @@ int Step(const QKeyEvent* event, const QWidget* widget) {
 }  // namespace
 
 // --- WindowMenu ---
+
+WindowMenu::WindowMenu(WindowMenuOwner& owner, const QString& title, QWidget* parent)
+    : QMenu(title, parent), m_owner(owner) {}
 
 void WindowMenu::OpenByKeyboard(const QPoint& at) {
     popup(at);
@@ -42,13 +44,13 @@ void WindowMenu::keyPressEvent(QKeyEvent* event) {
     if (Plain(event) && event->key() == Qt::Key_F10) {
         event->accept();
         hide();
-        if (onLeave) onLeave();
+        m_owner.LeaveMenus();
         return;
     }
-    if (const int step = Step(event, this); step && onStep) {
+    if (const int step = Step(event, this); step && m_owner.StepsOut()) {
         event->accept();
         hide();
-        onStep(step);
+        m_owner.StepOut(step);
         return;
     }
     const bool escape = Plain(event) && event->key() == Qt::Key_Escape;
@@ -56,17 +58,16 @@ void WindowMenu::keyPressEvent(QKeyEvent* event) {
     // Qt closes the menu and keeps the keyboard in the menu bar with the menu's title lit, so
     // that a second Esc is needed before Esc ends the dialog again and the arrows reach the
     // lists. One Esc leaves the menus here, as on the desktops the game runs on.
-    if (escape && onLeave) onLeave();
+    if (escape) m_owner.LeaveMenus();
 }
 
 // --- WindowMenuBar ---
 
-WindowMenuBar::WindowMenuBar(QWidget* parent, Hooks hooks)
-    : QMenuBar(parent), m_hooks(std::move(hooks)) {}
+WindowMenuBar::WindowMenuBar(QWidget* parent, MenuBarOwner& owner)
+    : QMenuBar(parent), m_owner(owner) {}
 
 WindowMenu* WindowMenuBar::AddMenu(const QString& title) {
-    auto* menu = new WindowMenu(title, this);
-    menu->onLeave = [this] { Leave(); };
+    auto* menu = new WindowMenu(*this, title, this);
     addMenu(menu);
     return menu;
 }
@@ -85,7 +86,7 @@ void WindowMenuBar::Leave() {
     for (QAction* action : actions())
         if (action->menu() && action->menu()->isVisible()) action->menu()->hide();
     // Losing the focus ends Qt's keyboard mode of the bar and puts its lit title out.
-    if (hasFocus()) m_hooks.giveBack();
+    if (hasFocus()) m_owner.GiveBackKeyboard();
 }
 
 int WindowMenuBar::IndexOf(const QAction* action) const {
@@ -96,7 +97,8 @@ void WindowMenuBar::GiveBackIfIdle() {
     // Qt's bar hands the keyboard back to the widget that had it when the bar took it; after a
     // second Alt+letter that widget is the bar itself, and the keyboard would stay there with
     // nothing lit, Esc and the arrows spent on the bar.
-    if (hasFocus() && !activeAction() && !QApplication::activePopupWidget()) m_hooks.giveBack();
+    if (hasFocus() && !activeAction() && !QApplication::activePopupWidget())
+        m_owner.GiveBackKeyboard();
 }
 
 bool WindowMenuBar::event(QEvent* event) {
@@ -114,12 +116,12 @@ void WindowMenuBar::keyPressEvent(QKeyEvent* event) {
     }
     // The system menu sits in the ring of menus before the first: Left from the first menu
     // (or Right from the last) opens it, as on the classic desktops.
-    if (const int step = Step(event, this); step && m_hooks.openSystemMenu && activeAction()) {
+    if (const int step = Step(event, this); step && m_owner.HasSystemMenu() && activeAction()) {
         const int next = IndexOf(activeAction()) + step;
         if (next < 0 || next >= MenuCount()) {
             event->accept();
             Leave();
-            m_hooks.openSystemMenu();
+            m_owner.OpenSystemMenu();
             return;
         }
     }

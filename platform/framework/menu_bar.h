@@ -6,19 +6,28 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <functional>
 
 #include "platform/menu.h"
+
+// Where a menu of the window hands on the keys that leave it: the menu bar for its menus, the
+// dialog for its system menu.
+class WindowMenuOwner {
+public:
+    // Esc or F10: the player leaves the menus.
+    virtual void LeaveMenus() = 0;
+    // Whether Left and Right leave the menu for the next in the ring (the system menu's do; in
+    // the bar's own menus Qt goes from menu to menu itself), and the step they take, -1 or +1.
+    virtual bool StepsOut() const = 0;
+    virtual void StepOut(int step) = 0;
+
+protected:
+    ~WindowMenuOwner() = default;
+};
 
 // A menu of the window: a menu of the bar, or the system menu.
 class WindowMenu : public QMenu {
 public:
-    using QMenu::QMenu;
-
-    // Esc or F10: the player leaves the menus.
-    std::function<void()> onLeave;
-    // The system menu's Left and Right: the last or the first of the bar's menus.
-    std::function<void(int step)> onStep;
+    WindowMenu(WindowMenuOwner& owner, const QString& title, QWidget* parent);
 
     // Opens at `at` as the keyboard opens a menu: with its first entry active.
     void OpenByKeyboard(const QPoint& at);
@@ -26,6 +35,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    WindowMenuOwner& m_owner;
 };
 
 // The system menu as the program sees it, a CMenu, and as the window shows it, a WindowMenu.
@@ -38,14 +50,22 @@ private:
     WindowMenu* m_shown;
 };
 
-class WindowMenuBar : public QMenuBar {
+// What a window's menu bar hands on to its window.
+class MenuBarOwner {
 public:
-    struct Hooks {
-        std::function<void()> giveBack;        // the keyboard to the control that had it
-        std::function<void()> openSystemMenu;  // by keyboard; nullptr without a system menu
-    };
+    // The keyboard back to the control that had it.
+    virtual void GiveBackKeyboard() = 0;
+    virtual bool HasSystemMenu() const = 0;
+    // Opens the system menu as the keyboard does.
+    virtual void OpenSystemMenu() = 0;
 
-    WindowMenuBar(QWidget* parent, Hooks hooks);
+protected:
+    ~MenuBarOwner() = default;
+};
+
+class WindowMenuBar : public QMenuBar, private WindowMenuOwner {
+public:
+    WindowMenuBar(QWidget* parent, MenuBarOwner& owner);
 
     WindowMenu* AddMenu(const QString& title);
     // Opens menu `index` as the keyboard does, with its first entry active; a negative index
@@ -63,6 +83,10 @@ private:
     int IndexOf(const QAction* action) const;
     int MenuCount() const { return static_cast<int>(actions().size()); }
     void GiveBackIfIdle();
+    // Its menus' keys: Esc and F10 leave the menus; Left and Right are Qt's.
+    void LeaveMenus() override { Leave(); }
+    bool StepsOut() const override { return false; }
+    void StepOut(int) override {}
 
-    Hooks m_hooks;
+    MenuBarOwner& m_owner;
 };

@@ -37,6 +37,17 @@ private:
     bool m_answered = false;
 };
 
+// A message box's own title bar closes the box with its close box; a box has no system menu.
+class BoxTitleBarOwner : public TitleBarOwner {
+public:
+    explicit BoxTitleBarOwner(QWidget& box) : m_box(box) {}
+    void TitleBarCommand(unsigned) override { m_box.close(); }
+    void OpenSystemMenuAt(QPoint) override {}
+
+private:
+    QWidget& m_box;
+};
+
 }  // namespace
 
 int ShowMessageBox(QWidget* owner, const char* text, const CString& title, UINT type) {
@@ -64,11 +75,11 @@ int ShowMessageBox(QWidget* owner, const char* text, const CString& title, UINT 
     // The style gives standard buttons pictures; the buttons of a message box carry only their
     // words.
     for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+    BoxTitleBarOwner titleBarOwner(box);
     if (OwnTitleBars()) {
         // Where the desktop draws no title bar: the layer's own, with the caption in full and a
         // close box only where the box may be closed.
-        FitTitleBar(
-            &box, {false, type != MB_YESNO}, [&box](unsigned) { box.close(); }, nullptr);
+        FitTitleBar(&box, {false, type != MB_YESNO, false}, titleBarOwner);
     }
     box.exec();
     ReactivateOwner(owner);

@@ -200,7 +200,7 @@ void CWnd::SetAccessibleDescription(const char* description) {
     // use (Orca does not read it) that it still works through before the news that follows a
     // move. Other controls keep Qt's own.
     if (QuietDescriptions(m_widget)) {
-        m_widget->setProperty(kReaderDescription, s);
+        SetReaderDescription(m_widget, s);
     } else if (m_widget->accessibleDescription() != s) {
         m_widget->setAccessibleDescription(s);
     }
@@ -209,7 +209,7 @@ void CWnd::SetAccessibleDescription(const char* description) {
 CString CWnd::GetAccessibleDescription() const {
     if (!m_widget) return {};
     const QString s = QuietDescriptions(m_widget)
-                          ? m_widget->property(kReaderDescription).toString()
+                          ? ReaderDescription(m_widget)
                           : m_widget->accessibleDescription();
     return CString(s.toStdString());
 }

@@ -61,8 +61,8 @@ def play_to_the_corners(game):
 
 def check_the_whole_frame_on_the_screen(desktop, asked=None, shown=None):
     """The game started at QT_SCALE_FACTOR `asked` (None: the screen's own, 1) shows at scale
-    `shown` (None: at a scale below the one asked, as large as the screen holds) with its whole frame on the screen, its board's
-    corners and both lists within reach of clicks."""
+    `shown` (None: at a scale below the one asked, as large as the screen holds) with its whole
+    frame on the screen, its board's corners and both lists within reach of clicks."""
     width, height = desktop.width, desktop.height
     game = Game(desktop).start(env={"QT_SCALE_FACTOR": asked} if asked else None)
     case = f"{width} x {height} at {asked or 1}"

@@ -98,7 +98,10 @@ def test_a_good_x_display_starts_quietly_beside_a_stale_wayland_or_no_runtime_fo
     # XDG_RUNTIME_DIR Qt takes a folder of its own in /tmp.
     stale = dict(desktop.env, WAYLAND_DISPLAY="orvane-e2e-gone")
     no_runtime = {k: v for k, v in desktop.env.items() if k != "XDG_RUNTIME_DIR"}
-    for name, env in (("a stale WAYLAND_DISPLAY", stale), ("no XDG_RUNTIME_DIR", no_runtime)):
+    # Both at once: libwayland itself says that it has no runtime folder to look in.
+    both = dict(no_runtime, WAYLAND_DISPLAY="orvane-e2e-gone")
+    for name, env in (("a stale WAYLAND_DISPLAY", stale), ("no XDG_RUNTIME_DIR", no_runtime),
+                      ("both", both)):
         said = start_and_leave(desktop, env)
         assert said == "", f"{name}: {said}"
 

@@ -10,7 +10,15 @@ source_dir=$1 package_dir=$2
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-package_installed() { dpkg-query -W -f='${Status}' orvane 2>/dev/null | grep -q "install ok installed"; }
+package_installed() {
+    dpkg-query -W -f='${Status}' orvane 2>/dev/null | grep -q "install ok installed"
+}
+# The package is the machine's, not this build's: a run that installed it removes it at its end,
+# so runs from other build trees on the same machine take turns.
+lock=/tmp/orvane-installed-package.lock
+[ -e "$lock" ] || : > "$lock" 2>/dev/null || true
+exec 9<"$lock"
+flock 9
 root=()
 if package_installed || [ "$(id -u)" -eq 0 ]; then
     :
@@ -75,7 +83,8 @@ package_intact
 # Removed: HOME is as it was, to the folder.
 dev user-uninstall
 after=$(tree)
-[ "$after" = "$before" ] || fail "HOME after the removal differs: $(diff <(echo "$before") <(echo "$after"))"
+[ "$after" = "$before" ] ||
+    fail "HOME after the removal differs: $(diff <(echo "$before") <(echo "$after"))"
 package_intact
 
 # A reinstall over a file the user changed writes nothing: the game installed before still runs
@@ -87,9 +96,10 @@ echo "# a line of the user's" >> "$entry"
 if as_user bash "$source_dir/scripts/dev.sh" user-install > "$work/reinstall.log" 2>&1; then
     fail "the reinstall over the changed $entry went through: $(cat "$work/reinstall.log")"
 fi
-grep -q "$entry has changed since the last install" "$work/reinstall.log" &&
-    grep -q "still in place" "$work/reinstall.log" && grep -q "move that file away" "$work/reinstall.log" ||
-    fail "the reinstall did not say what stopped it: $(cat "$work/reinstall.log")"
+for words in "$entry has changed since the last install" "still in place" "move that file away"; do
+    grep -q "$words" "$work/reinstall.log" ||
+        fail "the reinstall did not say '$words': $(cat "$work/reinstall.log")"
+done
 grep -q "a line of the user's" "$entry" || fail "the reinstall changed $entry"
 for f in "$home/.local/bin/orvane" "$home/.local/share/man/man6/orvane.6.gz" \
     "$home/.local/share/orvane/installed-files"; do
@@ -99,14 +109,16 @@ done
 status=0
 as_user env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" \
     timeout 2 orvane > "$work/run.log" 2>&1 || status=$?
-[ "$status" -eq 124 ] || fail "orvane from ~/.local/bin ended with status $status: $(cat "$work/run.log")"
+[ "$status" -eq 124 ] ||
+    fail "orvane from ~/.local/bin ended with status $status: $(cat "$work/run.log")"
 mv "$entry" "$work/edited.desktop"
 dev user-install
 dev user-install
 grep -q "a line of the user's" "$entry" && fail "the reinstall kept the user's line in $entry"
 dev user-uninstall
 after=$(tree)
-[ "$after" = "$before" ] || fail "HOME after the reinstalls and removal differs: $(diff <(echo "$before") <(echo "$after"))"
+[ "$after" = "$before" ] ||
+    fail "HOME after the reinstalls and removal differs: $(diff <(echo "$before") <(echo "$after"))"
 package_intact
 
 # A file the user changed stays, and so does every file the list names that the install did not
@@ -125,7 +137,8 @@ package_intact
 after=$(tree)
 expected=$(printf '%s\n' "$before" ./.local/share ./.local/share/doc ./.local/share/doc/orvane \
     "./${changed#"$home"/}" | sort -u)
-[ "$after" = "$expected" ] || fail "HOME after the removal: $(diff <(echo "$expected") <(echo "$after"))"
+[ "$after" = "$expected" ] ||
+    fail "HOME after the removal: $(diff <(echo "$expected") <(echo "$after"))"
 grep -q "left alone, changed since the install: $changed" "$work/user-uninstall.log" ||
     fail "the removal did not say it left $changed: $(cat "$work/user-uninstall.log")"
 echo "per-user install and removal beside the package: as expected"

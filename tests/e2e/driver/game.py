@@ -159,7 +159,8 @@ class Game:
         _require_atspi()
         self.launch(env, args)
         self.app = wait_for(self._find_app, "the game on the accessibility bus")
-        wait_for(lambda: self.main_window() is not None and has_state(self.main_window(), "SHOWING"),
+        wait_for(lambda: (self.main_window() is not None
+                          and has_state(self.main_window(), "SHOWING")),
                  "the main window to show")
         self.window_id = wait_for(self._find_window, "the main window on the X server")
         # Qt's bridge reports positions in the window's logical pixels; the screen has device
@@ -170,7 +171,8 @@ class Game:
         logical = self.main_window().get_extents(Atspi.CoordType.SCREEN).width
         self.scale = self.geometry()[2] / logical if logical > 0 else 1.0
         client = self.control("filler", None, self.main_window())
-        self.board_scale = client.get_extents(Atspi.CoordType.SCREEN).width * self.scale / CLIENT_SIZE[0]
+        shown = client.get_extents(Atspi.CoordType.SCREEN).width * self.scale
+        self.board_scale = shown / CLIENT_SIZE[0]
         wait_for(lambda: self.focused() is not None, "the keyboard focus in the game")
         return self
 
