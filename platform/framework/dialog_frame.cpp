@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <cmath>
 
+#include "platform/a11y/reader_events.h"
 #include "platform/desktop/frame_extents.h"
 #include "platform/desktop/placement.h"
 #include "platform/desktop/zoom.h"
@@ -142,6 +143,8 @@ void DialogClient::Click(QMouseEvent* event) {
         return;
     }
     event->accept();
+    // Readers hear the move once it is made: its news first, then each change once.
+    const ReaderMove move(&m_frame);
     m_frame.TakeBackFocus();
     const QPointF p = Unzoomed(event->position());
     m_owner.Message(
