@@ -8,14 +8,15 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
-#include <algorithm>
-#include <cstdint>
-#include <deque>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
+#include "platform/a11y/area_news.h"
 #include "platform/a11y/control_accessible.h"
+#include "platform/desktop/zoom.h"
 #include "platform/dialog.h"
+#include "platform/a11y/reader_events.h"
 #include "platform/framework/widget_role.h"
 
 namespace {
@@ -56,17 +57,10 @@ UINT KeyCode(const QKeyEvent* event) {
 
 class AreaWidget;
 
-// What a thing inside the area is to readers.
-enum class Kind : std::uint8_t {
-    Part,  // a picture on the board
-    News,  // news that the focus comes to
-    Note,  // news said beside the focus
-};
-
-// One thing inside the area as readers find it: a part, or a piece of news.
+// One thing on the board as readers find it.
 class PartAccessible : public QAccessibleInterface {
 public:
-    PartAccessible(AreaWidget* area, CKeyboardArea::Part part, Kind kind);
+    PartAccessible(AreaWidget* area, CKeyboardArea::Part part);
 
     bool isValid() const override { return !m_area.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -82,60 +76,29 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    // News that the focus comes to is read as a list's items are, by its words alone; news
-    // beside the focus is a notification of a status bar, which Orca reads by its words alone
-    // too.
-    QAccessible::Role role() const override {
-        switch (m_kind) {
-            case Kind::News:
-                return QAccessible::ListItem;
-            case Kind::Note:
-                return QAccessible::Notification;
-            case Kind::Part:
-                break;
-        }
-        return QAccessible::Graphic;
-    }
+    // The parts are pictures on the board.
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override;
+
+    int Key() const { return m_part.key; }
+    // The same thing, changed: readers keep this object. Whether its name changed.
+    bool Update(CKeyboardArea::Part part) {
+        const bool renamed = part.name != m_part.name;
+        m_part = std::move(part);
+        return renamed;
+    }
 
 private:
     QPointer<AreaWidget> m_area;
     CKeyboardArea::Part m_part;
-    Kind m_kind;
 };
 
-// The status bar that holds the news said beside the focus: readers hear a notification that
-// shows there without leaving the control they are on, and read it before a focus change that
-// follows (they drop the news of a focus when the focus moves on at once). It has no place on
-// the board and answers to the application, not to the window: Orca names every window and
-// control around a notification that a window holds before its words.
-class NewsBar : public QAccessibleInterface {
-public:
-    explicit NewsBar(AreaWidget* area) : m_area(area) {}
-    bool isValid() const override { return !m_area.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(qApp);
-    }
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override { return child(0) ? 1 : 0; }
-    int indexOfChild(const QAccessibleInterface* iface) const override {
-        return iface && iface == child(0) ? 0 : -1;
-    }
-    QString text(QAccessible::Text) const override { return {}; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::StatusBar; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        s.readOnly = true;
-        return s;
-    }
-
-private:
-    QPointer<AreaWidget> m_area;
-};
+// Readers forget an object only when told that it is gone; then it goes.
+void Remove(QAccessibleInterface* iface) {
+    QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
 
 class AreaWidget : public QWidget, public WidgetRole {
 public:
@@ -145,12 +108,9 @@ public:
         // area's.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QObject::connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget*, QWidget* now) { FocusBack(now); });
+                         [this](QWidget*, QWidget* now) { m_news.FocusChanged(now); });
     }
-    ~AreaWidget() override {
-        Forget();
-        if (m_bar) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_bar));
-    }
+    ~AreaWidget() override { Forget(); }
 
     // The player's own Tab brings the keyboard here, never a disabled control handing it on;
     // readers find the area's description where CWnd keeps it.
@@ -161,62 +121,42 @@ public:
         m_source = std::move(source);
         m_stale = true;
     }
-    void PartsChanged() { m_stale = true; }
+    void PartsChanged() {
+        m_stale = true;
+        // A reader that has looked is told soon of what went and came, not only when it looks
+        // again; after the input at hand, so that the news of a move comes first.
+        if (m_parts.empty() || m_refreshDue) return;
+        m_refreshDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshDue = false;
+                Refresh();
+            },
+            Qt::QueuedConnection);
+    }
 
-    void Announce(CKeyboardArea::Part news) {
-        // A focus that does not move is no news to Orca, so each piece of news is a new object.
-        // Orca also takes a new object for the one it has just read, and stays silent, when the
-        // two share role, name and place on the screen: the same words again (a key pressed
-        // twice, a summary that has not changed) would go unheard. So each piece of news covers
-        // its place or that place one pixel smaller, in turn, never the place of the one before.
-        if (m_smaller) {
-            news.rect.right = std::max(news.rect.left, news.rect.right - 1);
-            news.rect.bottom = std::max(news.rect.top, news.rect.bottom - 1);
-        }
-        m_smaller = !m_smaller;
-        m_news.push_back(Register(std::move(news), Kind::News));
-        Trim(m_news);
-        QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
-    void Note(CKeyboardArea::Part news) {
-        Bar();
-        m_notes.push_back(Register(std::move(news), Kind::Note));
-        Trim(m_notes);
-        QAccessibleEvent shown(m_notes.back(), QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-    }
-    // News while a box of the window's own has the keyboard: readers would drop it (it comes
-    // from a window that is not active), so it waits for the keyboard to come back.
-    void Hold(CKeyboardArea::Part news) { m_held.push_back(std::move(news)); }
+    AreaNews& News() { return m_news; }
 
     // The parts in order, then the latest news.
     int Count() const {
         Refresh();
-        return static_cast<int>(m_parts.size() + (m_news.empty() ? 0 : 1));
+        return static_cast<int>(m_parts.size() + (m_news.Latest() ? 1 : 0));
     }
     QAccessibleInterface* At(int index) const {
         Refresh();
         if (index < 0) return nullptr;
         if (static_cast<std::size_t>(index) < m_parts.size())
             return m_parts[static_cast<std::size_t>(index)];
-        return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
-                                                                            : nullptr;
+        return index == static_cast<int>(m_parts.size()) ? m_news.Latest() : nullptr;
     }
-    bool IsLatestNews(const QAccessibleInterface* part) const {
-        return !m_news.empty() && m_news.back() == part;
-    }
-    QAccessibleInterface* LatestNote() const { return m_notes.empty() ? nullptr : m_notes.back(); }
-    QAccessibleInterface* Bar() const {
-        if (!m_bar) {
-            m_bar = new NewsBar(const_cast<AreaWidget*>(this));
-            QAccessible::registerAccessibleInterface(m_bar);
-        }
-        return m_bar;
-    }
+    // Only one object has the focus for readers: the latest news, from when it is said until
+    // the keyboard moves; else the control that has the keyboard.
+    bool NewsHasFocus() const { return m_news.HasFocus(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        const ReaderMove move(window());
         const UINT key = KeyCode(event);
         const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         // Alt belongs to the menus.
@@ -240,72 +180,65 @@ protected:
     }
 
 private:
-    // The news that waited is the focus's news once the control that takes the keyboard back
-    // has been read: Orca drops the words of a focus that the next one follows before it has
-    // read them, so what a player hears first as the window comes back is the news. Focus news,
-    // unlike a notification, is never dropped when a new game floods readers with changes.
-    void FocusBack(QWidget* now) {
-        if (m_held.empty() || !now || now->window() != window() || !isActiveWindow()) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                std::vector<CKeyboardArea::Part> held;
-                held.swap(m_held);
-                for (CKeyboardArea::Part& news : held) Announce(std::move(news));
-            },
-            Qt::QueuedConnection);
-    }
-    // The earlier news stays a while: a reader that lags behind a quick player still asks about
-    // each piece of news it was told of, and drops one that has gone.
-    static void Trim(std::deque<QAccessibleInterface*>& news) {
-        while (news.size() > kKeptNews) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(news.front()));
-            news.pop_front();
-        }
-    }
-    // Built when a reader looks, not at every change: most players have no reader.
+    // Built when a reader looks, not at every change: most players have no reader. A part keeps
+    // its object while its key stays, so that a reader that walks the board after every move
+    // finds the objects it knows; one that goes is reported gone, and readers let it go.
     void Refresh() const {
         if (!m_stale) return;
         m_stale = false;
-        for (QAccessibleInterface* part : m_parts)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
-        m_parts.clear();
-        if (!m_source) return;
-        for (CKeyboardArea::Part& part : m_source())
-            m_parts.push_back(Register(std::move(part), Kind::Part));
+        const bool looked = !m_parts.empty();
+        std::unordered_map<int, PartAccessible*> before;
+        for (PartAccessible* part : m_parts) before.emplace(part->Key(), part);
+        std::vector<PartAccessible*> now;
+        std::vector<PartAccessible*> renamed;
+        std::vector<PartAccessible*> added;
+        std::vector<CKeyboardArea::Part> parts;
+        if (m_source) parts = m_source();
+        for (CKeyboardArea::Part& part : parts) {
+            if (auto kept = before.find(part.key); kept != before.end()) {
+                PartAccessible* iface = kept->second;
+                before.erase(kept);
+                if (iface->Update(std::move(part))) renamed.push_back(iface);
+                now.push_back(iface);
+            } else {
+                now.push_back(Register(std::move(part)));
+                added.push_back(now.back());
+            }
+        }
+        m_parts = std::move(now);
+        for (auto& [key, gone] : before) Remove(gone);
+        if (!looked) return;
+        for (PartAccessible* iface : added) {
+            QAccessibleEvent came(iface, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&came);
+        }
+        for (PartAccessible* iface : renamed) {
+            QAccessibleEvent name(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&name);
+        }
     }
-    QAccessibleInterface* Register(CKeyboardArea::Part part, Kind kind) const {
-        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), kind);
+    PartAccessible* Register(CKeyboardArea::Part part) const {
+        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part));
         QAccessible::registerAccessibleInterface(iface);
         return iface;
     }
     void Forget() {
         for (QAccessibleInterface* part : m_parts)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
-        for (auto* news : {&m_news, &m_notes})
-            for (QAccessibleInterface* part : *news)
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
         m_parts.clear();
-        m_news.clear();
-        m_notes.clear();
     }
-
-    static constexpr std::size_t kKeptNews = 8;
 
     CDialog& m_dialog;
     std::function<std::vector<CKeyboardArea::Part>()> m_source;
     mutable bool m_stale = true;
-    mutable std::vector<QAccessibleInterface*> m_parts;
-    std::deque<QAccessibleInterface*> m_news;   // that the focus came to, the latest last
-    std::deque<QAccessibleInterface*> m_notes;  // said beside the focus, the latest last
-    mutable QAccessibleInterface* m_bar = nullptr;
-    std::vector<CKeyboardArea::Part> m_held;  // waiting for the window to have the keyboard
-    bool m_smaller = false;  // whether the next piece of focus news stands one pixel smaller
+    bool m_refreshDue = false;
+    mutable std::vector<PartAccessible*> m_parts;
+    AreaNews m_news{this};
 };
 
 class AreaAccessible : public QAccessibleWidget {
 public:
-    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
+    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
     int childCount() const override { return Area()->Count(); }
     QAccessibleInterface* child(int index) const override { return Area()->At(index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -314,6 +247,11 @@ public:
         return -1;
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Area()->NewsHasFocus()) s.focused = false;
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) return ReaderDescription(widget());
         return QAccessibleWidget::text(t);
@@ -323,31 +261,24 @@ private:
     AreaWidget* Area() const { return static_cast<AreaWidget*>(widget()); }
 };
 
-PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part, Kind kind)
-    : m_area(area), m_part(std::move(part)), m_kind(kind) {}
+PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part)
+    : m_area(area), m_part(std::move(part)) {}
 
 QAccessibleInterface* PartAccessible::parent() const {
-    if (!m_area) return nullptr;
-    return m_kind == Kind::Note ? m_area->Bar()
-                                : QAccessible::queryAccessibleInterface(m_area.data());
-}
-
-QAccessibleInterface* NewsBar::child(int index) const {
-    return m_area && index == 0 ? m_area->LatestNote() : nullptr;
+    return m_area ? QAccessible::queryAccessibleInterface(m_area.data()) : nullptr;
 }
 
 QRect PartAccessible::rect() const {
-    if (!m_area || !m_area->parentWidget() || m_kind == Kind::Note) return {};
+    if (!m_area || !m_area->parentWidget()) return {};
     const CRect& r = m_part.rect;
     const QWidget* client = m_area->parentWidget();
-    return QRect(client->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+    const QRect shown = Zoomed(QRect(r.left, r.top, r.Width(), r.Height()));
+    return QRect(client->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 QAccessible::State PartAccessible::state() const {
     QAccessible::State s;
     s.readOnly = true;
-    s.focusable = m_kind == Kind::News;
-    s.focused = m_kind == Kind::News && m_area && m_area->IsLatestNews(this);
     s.invisible = !m_area || !m_area->isVisible();
     return s;
 }
@@ -383,7 +314,7 @@ BOOL CKeyboardArea::Create(CDialog& dialog, const CRect& rect) {
     (void)installed;
     QObject::disconnect(m_gone->connection);
     auto* area = new AreaWidget(dialog, client);
-    area->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    area->setGeometry(Zoomed(QRect(rect.left, rect.top, rect.Width(), rect.Height())));
     area->show();
     m_widget = area;
     m_gone->connection =
@@ -405,11 +336,11 @@ BOOL CKeyboardArea::Announce(const char* text, const CRect& where, Say say) {
     Part news{CString(text), CString(), where};
     if (!area->isActiveWindow()) {
         if (say == Say::WhileFocused) return FALSE;
-        area->Hold(std::move(news));
+        area->News().Hold(std::move(news));
     } else if (say == Say::BeforeFocusMoves) {
-        area->Note(std::move(news));
+        area->News().Beside(std::move(news));
     } else if (say == Say::Anywhere || area->hasFocus()) {
-        area->Announce(std::move(news));
+        area->News().AtFocus(std::move(news));
     } else {
         return FALSE;
     }
