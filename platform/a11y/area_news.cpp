@@ -15,7 +15,7 @@ constexpr std::size_t kKeptNews = 8;
 // One piece of news as readers find it.
 class NewsAccessible : public QAccessibleInterface {
 public:
-    NewsAccessible(const AreaNews& owner, CKeyboardArea::Part news, bool beside)
+    NewsAccessible(const AreaNews& owner, NewsItem news, bool beside)
         : m_owner(owner), m_area(owner.Area()), m_news(std::move(news)), m_beside(beside) {}
 
     bool isValid() const override { return !m_area.isNull(); }
@@ -29,14 +29,13 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? QString::fromUtf8(m_news.name.GetString()) : QString();
+        return t == QAccessible::Name ? m_news.words : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     // News beside the focus has no place on the board.
     QRect rect() const override {
         if (!m_area || !m_area->parentWidget() || m_beside) return {};
-        const CRect& r = m_news.rect;
-        const QRect shown = Zoomed(QRect(r.left, r.top, r.Width(), r.Height()));
+        const QRect shown = Zoomed(m_news.where);
         return QRect(m_area->parentWidget()->mapToGlobal(shown.topLeft()), shown.size());
     }
     // News that the focus comes to is read as a list's items are, by its words alone; news
@@ -57,7 +56,7 @@ public:
 private:
     const AreaNews& m_owner;
     QPointer<QWidget> m_area;
-    CKeyboardArea::Part m_news;
+    NewsItem m_news;
     bool m_beside;
 };
 
@@ -130,16 +129,15 @@ QAccessibleInterface* AreaNews::Bar() const {
     return m_bar;
 }
 
-void AreaNews::AtFocus(CKeyboardArea::Part news) {
+void AreaNews::AtFocus(NewsItem news) {
     // A focus that does not move is no news to Orca, so each piece of news is a new object.
     // Orca also takes a new object for the one it has just read, and stays silent, when the two
     // share role, name and place on the screen: the same words again (a key pressed twice, a
     // summary that has not changed) would go unheard. So each piece of news covers its place or
     // that place one pixel smaller, in turn, never the place of the one before.
-    if (m_smaller) {
-        news.rect.right = std::max(news.rect.left, news.rect.right - 1);
-        news.rect.bottom = std::max(news.rect.top, news.rect.bottom - 1);
-    }
+    if (m_smaller)
+        news.where.setSize(QSize(std::max(0, news.where.width() - 1),
+                                 std::max(0, news.where.height() - 1)));
     m_smaller = !m_smaller;
     m_news.push_back(Register(new NewsAccessible(*this, std::move(news), false)));
     m_focused = true;
@@ -148,7 +146,7 @@ void AreaNews::AtFocus(CKeyboardArea::Part news) {
     Trim(m_news);
 }
 
-void AreaNews::Beside(CKeyboardArea::Part news) {
+void AreaNews::Beside(NewsItem news) {
     Bar();
     m_notes.push_back(Register(new NewsAccessible(*this, std::move(news), true)));
     QAccessibleEvent shown(m_notes.back(), QAccessible::ObjectShow);
@@ -156,7 +154,7 @@ void AreaNews::Beside(CKeyboardArea::Part news) {
     Trim(m_notes);
 }
 
-void AreaNews::Hold(CKeyboardArea::Part news) {
+void AreaNews::Hold(NewsItem news) {
     // Readers would drop news from a window that is not active (a box of its own has the
     // keyboard).
     m_held.push_back(std::move(news));
@@ -176,9 +174,9 @@ void AreaNews::FocusChanged(QWidget* now) {
     QMetaObject::invokeMethod(
         m_area.data(),
         [this] {
-            std::vector<CKeyboardArea::Part> held;
+            std::vector<NewsItem> held;
             held.swap(m_held);
-            for (CKeyboardArea::Part& news : held) AtFocus(std::move(news));
+            for (NewsItem& news : held) AtFocus(std::move(news));
         },
         Qt::QueuedConnection);
 }

@@ -12,11 +12,18 @@
 
 #include <QAccessibleInterface>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 #include <deque>
 #include <vector>
 
-#include "platform/keyboard_area.h"
+// A piece of news: its words, and where on the board it is about, in the area's parent's
+// coordinates at scale 1.
+struct NewsItem {
+    QString words;
+    QRect where;
+};
 
 class AreaNews {
 public:
@@ -26,11 +33,11 @@ public:
     AreaNews& operator=(const AreaNews&) = delete;
 
     // News that the focus comes to, for readers.
-    void AtFocus(CKeyboardArea::Part news);
+    void AtFocus(NewsItem news);
     // News beside the focus.
-    void Beside(CKeyboardArea::Part news);
+    void Beside(NewsItem news);
     // News for when the window has the keyboard again.
-    void Hold(CKeyboardArea::Part news);
+    void Hold(NewsItem news);
     // The keyboard went to `now` (nullptr: nowhere).
     void FocusChanged(QWidget* now);
 
@@ -49,7 +56,7 @@ private:
     std::deque<QAccessibleInterface*> m_news;   // that the focus came to, the latest last
     std::deque<QAccessibleInterface*> m_notes;  // said beside the focus, the latest last
     mutable QAccessibleInterface* m_bar = nullptr;
-    std::vector<CKeyboardArea::Part> m_held;  // waiting for the window to have the keyboard
+    std::vector<NewsItem> m_held;  // waiting for the window to have the keyboard
     bool m_focused = false;  // whether readers' focus is on the latest news
     bool m_smaller = false;  // whether the next news at the focus stands one pixel smaller
 };

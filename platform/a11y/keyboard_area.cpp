@@ -333,7 +333,8 @@ void CKeyboardArea::PartsChanged() {
 BOOL CKeyboardArea::Announce(const char* text, const CRect& where, Say say) {
     AreaWidget* area = WidgetOf(m_widget);
     if (!area) return FALSE;
-    Part news{CString(text), CString(), where};
+    NewsItem news{QString::fromUtf8(text ? text : ""),
+                  QRect(where.left, where.top, where.Width(), where.Height())};
     if (!area->isActiveWindow()) {
         if (say == Say::WhileFocused) return FALSE;
         area->News().Hold(std::move(news));
