@@ -236,9 +236,12 @@ private:
     AreaNews m_news{this};
 };
 
+// Readers call the area by its name and description alone: Orca says no role word for a
+// client area, where a canvas would be "canvas" each time the keyboard comes, a word a player
+// can do nothing with.
 class AreaAccessible : public QAccessibleWidget {
 public:
-    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
+    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
     int childCount() const override { return Area()->Count(); }
     QAccessibleInterface* child(int index) const override { return Area()->At(index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
