@@ -1,7 +1,7 @@
 // Whole-process figures of the game against the baseline dialogs and the plain window, measured
-// in the same run and interleaved: start-up to the end of the first board paint, and peak memory over a short game;
-// the game's peak memory where no font is usable against its own with the fonts; and on Wayland
-// the game against itself with Qt's GL buffers, and on X.
+// in the same run and interleaved: start-up to the end of the first board paint, and peak memory
+// over a short game; the game's peak memory where no font is usable against its own with the
+// fonts; and on Wayland the game against itself with Qt's GL buffers, and on X.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
