@@ -10,7 +10,8 @@ include(GNUInstallDirs)
 set(ORVANE_APP_ID "io.github.orvane.Orvane")
 
 # Debian puts game binaries in <prefix>/games (on every user's PATH there), not in <prefix>/bin.
-set(ORVANE_INSTALL_GAMESDIR "games" CACHE STRING "Where the game's executable installs, relative to the prefix")
+set(ORVANE_INSTALL_GAMESDIR "games" CACHE STRING
+    "Where the game's executable installs, relative to the prefix")
 
 # The hicolor sizes a desktop looks for, from panel and menu sizes up to a store page.
 set(ORVANE_ICON_SIZES 16 32 48 64 128 256)

@@ -22,7 +22,8 @@ install(TARGETS orvane RUNTIME DESTINATION ${ORVANE_INSTALL_GAMESDIR})
 # known when installing (cmake --install --prefix, or the package's /usr), so the entry is
 # written then.
 install(CODE "
-    set(orvane_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${ORVANE_APP_ID}.desktop\")
+    set(orvane_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
+    string(APPEND orvane_entry \"/applications/${ORVANE_APP_ID}.desktop\")
     set(ORVANE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_GAMESDIR}/orvane\")
     set(ORVANE_APP_ID \"${ORVANE_APP_ID}\")
     set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")

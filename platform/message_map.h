@@ -2,9 +2,9 @@
 // class's table as the next place to look.
 //
 // Implemented: CCmdTarget (the owner of a map, and the lookup along the chain of bases), entries
-// for paint, left click, a keyboard area's keys and focus, system command, drag-icon query, a notification of a control id, and a
-// command id; handlers of the signatures the game uses.
-// Not implemented: ranges of ids, update handlers, registered messages, anything else.
+// for paint, left click, a keyboard area's keys and focus, system command, drag-icon query, a
+// notification of a control id, and a command id; handlers of the signatures the game uses. Not
+// implemented: ranges of ids, update handlers, registered messages, anything else.
 //
 // A class with a map declares
 //     static const MessageMap* GetThisMessageMap();

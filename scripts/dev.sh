@@ -75,7 +75,8 @@ as_root() {
 }
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== Installing ${missing[*]}"
@@ -201,7 +202,9 @@ install_for_user() {
         else
             echo "dev.sh user-install: nothing was installed." >&2
         fi
-        echo "To install, move that file away (or delete it), then run" \
+        local which="that file" it="it"
+        [ ${#blocked[@]} -eq 1 ] || { which="those files"; it="them"; }
+        echo "To install, move $which away (or delete $it), then run" \
              "'bash scripts/dev.sh user-install' again." >&2
         exit 1
     fi
@@ -282,7 +285,8 @@ case "$mode" in
         cmake --build --preset package -j "$jobs"
         rm -f build/game/orvane_*.deb
         cpack --preset deb
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(ls "$PWD"/build/game/orvane_*.deb)"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+            "$(ls "$PWD"/build/game/orvane_*.deb)"
         ;;
     uninstall)
         as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q orvane

@@ -11,7 +11,8 @@ out=${2:-docs}
 app=$build/app/orvane
 [ -x "$app" ] || { echo "$app not found: build first" >&2; exit 1; }
 for tool in Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "$tool missing (xvfb, xdotool, imagemagick)" >&2; exit 1; }
+    command -v "$tool" >/dev/null ||
+        { echo "$tool missing (xvfb, xdotool, imagemagick)" >&2; exit 1; }
 done
 mkdir -p "$out"
 
@@ -41,7 +42,8 @@ shoot() {
     local prog=$!
     pids+=("$prog")
     local wid
-    wid=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Orvane$' | head -n1)
+    wid=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Orvane$' |
+        head -n1)
     # Wait until two grabs a moment apart agree, so the picture shows a finished paint.
     local geometry previous=""
     for _ in $(seq 40); do

@@ -60,8 +60,8 @@ std::optional<NativeScreen> NativeOf(const QScreen* screen) {
     if (screen == nullptr || screen->handle() == nullptr) return std::nullopt;
     const qreal scale = QtScale(*screen);
     if (!(scale > 0) || !std::isfinite(scale)) return std::nullopt;
-    return NativeScreen{screen->geometry().topLeft(), screen->handle()->geometry().topLeft(),
-                        scale, screen->handle()->availableGeometry()};
+    return NativeScreen{screen->geometry().topLeft(), screen->handle()->geometry().topLeft(), scale,
+                        screen->handle()->availableGeometry()};
 }
 
 QMargins Scaled(const QMargins& m, qreal by) {
@@ -140,8 +140,10 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
     if (scale < smallest) return smallest;
     if (size.isEmpty()) return scale;
     const auto fitting = [&](int slack) {
-        const qreal across = qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
-        const qreal down = qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
+        const qreal across =
+            qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
+        const qreal down =
+            qreal(area.height() - frame.top() - frame.bottom() - slack) / size.height();
         return std::min(across, down);
     };
     // A window placed in logical pixels lands on a native pixel up to one scale's width from
@@ -176,7 +178,8 @@ void FitScaleToScreen(QWidget& window) {
         scale)
         return;
     const QMargins frame = FrameForNewWindow(window.windowFlags(), size, scale);
-    const qreal fitted = ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
+    const qreal fitted =
+        ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
     if (fitted == scale) return;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
     QHighDpiScaling::setGlobalFactor(QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr)) *

@@ -267,8 +267,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
                                   static_cast<int>(std::lround(source.top()))),
                            QPoint(static_cast<int>(std::lround(source.right())) - 1,
                                   static_cast<int>(std::lround(source.bottom())) - 1));
-        const QRect onDevice(DevicePixelAt(*m_painter, to.topLeft()), pixels.size());
-        DrawOnDevicePixels(*m_painter, onDevice, *art, pixels);
+        DrawOnDevicePixels(*m_painter,
+                           QRect(DevicePixelAt(*m_painter, to.topLeft()), pixels.size()), *art,
+                           pixels);
         return TRUE;
     }
     if (geometry.whole) {

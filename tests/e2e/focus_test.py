@@ -45,8 +45,8 @@ def test_yes_leaves_the_keyboard_on_the_red_list_where_no_window_manager_hands_i
     yes_to_play_again(game, "Return")
 
 
-test_yes_leaves_the_keyboard_on_the_red_list_where_no_window_manager_hands_it_back.desktop_options = {
-    "window_manager": False}
+(test_yes_leaves_the_keyboard_on_the_red_list_where_no_window_manager_hands_it_back
+ .desktop_options) = {"window_manager": False}
 
 
 # --- the menus ---

@@ -87,7 +87,8 @@ def no_fonts(desktop):
     config = os.path.join(desktop.home, "fonts.conf")
     with open(config, "w") as f:
         f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
-                f"<fontconfig><dir>{folder}</dir><cachedir>{folder}-cache</cachedir></fontconfig>\n")
+                f"<fontconfig><dir>{folder}</dir><cachedir>{folder}-cache</cachedir>"
+                "</fontconfig>\n")
     return {"FONTCONFIG_FILE": config}
 
 

@@ -83,7 +83,8 @@ package_intact
 # Removed: HOME is as it was, to the folder.
 dev user-uninstall
 after=$(tree)
-[ "$after" = "$before" ] || fail "HOME after the removal differs: $(diff <(echo "$before") <(echo "$after"))"
+[ "$after" = "$before" ] ||
+    fail "HOME after the removal differs: $(diff <(echo "$before") <(echo "$after"))"
 package_intact
 
 # A reinstall over a file the user changed writes nothing: the game installed before still runs
@@ -136,7 +137,8 @@ package_intact
 after=$(tree)
 expected=$(printf '%s\n' "$before" ./.local/share ./.local/share/doc ./.local/share/doc/orvane \
     "./${changed#"$home"/}" | sort -u)
-[ "$after" = "$expected" ] || fail "HOME after the removal: $(diff <(echo "$expected") <(echo "$after"))"
+[ "$after" = "$expected" ] ||
+    fail "HOME after the removal: $(diff <(echo "$expected") <(echo "$after"))"
 grep -q "left alone, changed since the install: $changed" "$work/user-uninstall.log" ||
     fail "the removal did not say it left $changed: $(cat "$work/user-uninstall.log")"
 echo "per-user install and removal beside the package: as expected"

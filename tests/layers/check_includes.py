@@ -5,7 +5,8 @@
 
 One argument a layer: its folder's name, then what its files may include: folders of the tree,
 single headers of it, and the names of system libraries (Qt for the toolkit's headers, Wayland
-for the Wayland client library's, X for the X protocol's C binding). The C++ standard library is open to all.
+for the Wayland client library's, X for the X protocol's C binding). The C++ standard library is
+open to all.
 An include is ours when it names a file of the tree, with quotes or angle brackets, relative to
 the including file or to the tree's top; so a path like "../platform/wnd.h" counts where it
 lands. Prints FILE:LINE: ... for each wrong include and exits 1; exits 0 when there is none.
@@ -76,7 +77,8 @@ def check(source, rows):
     for layer, entries in rows.items():
         for entry in entries:
             if entry not in LIBRARIES and not (source / entry).exists():
-                problems.append(f"layer table: {layer} may include {entry}, which is not in the tree")
+                problems.append(
+                    f"layer table: {layer} may include {entry}, which is not in the tree")
         entries = [layer] + [e for e in entries if e != layer]
         files = sorted(p for p in (source / layer).rglob("*") if p.suffix in SOURCE_SUFFIXES)
         for path in files:

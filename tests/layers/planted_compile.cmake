@@ -40,4 +40,5 @@ endforeach()
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "ui/ compiles the public headers of platform and finds neither its private ones nor Qt's")
+message(STATUS
+    "ui/ compiles the public headers of platform and finds neither its private ones nor Qt's")

@@ -28,7 +28,8 @@ GOOD = {
     "platform/message_map.h": "#pragma once\n",
     "platform/desktop/title_bar.h": "#pragma once\n#include <QWidget>\n",
     "platform/dialog.cpp": '#include "platform/message_map.h"\n#include "res/templates.h"\n'
-                           "#include <QWidget>\n#include <QtCore/QString>\n#include <wayland-client.h>\n",
+                           "#include <QWidget>\n#include <QtCore/QString>\n"
+                           "#include <wayland-client.h>\n",
     "ui/battle_dlg.cpp": '#include "game/board.h"\n#include "platform/message_map.h"\n'
                          '#include "res/resource.h"\n'
                          '// #include "the/commented/out.h"\n',

@@ -1,4 +1,5 @@
-// Where a window's frame goes in a work area, and the scale a window that would not fit is shown at.
+// Where a window's frame goes in a work area, and the scale at which a window that would not fit
+// is shown.
 #include <gtest/gtest.h>
 
 #include <QMargins>

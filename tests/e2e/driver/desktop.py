@@ -68,8 +68,9 @@ class Desktop(Started):
         if self.accessibility:
             dbus = need("dbus-daemon", "dbus")
             launcher = need("/usr/libexec/at-spi-bus-launcher", "at-spi2-core")
-            process = self._spawn([dbus, "--session", "--nofork", "--nosyslog", "--print-address=1"],
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            process = self._spawn(
+                [dbus, "--session", "--nofork", "--nosyslog", "--print-address=1"],
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             address = process.stdout.readline().decode().strip()
             if not address:
                 raise Unavailable("dbus-daemon did not print its address")

@@ -156,7 +156,8 @@ class Game:
         _require_atspi()
         self.launch(env, args)
         self.app = wait_for(self._find_app, "the game on the accessibility bus")
-        wait_for(lambda: self.main_window() is not None and has_state(self.main_window(), "SHOWING"),
+        wait_for(lambda: (self.main_window() is not None
+                          and has_state(self.main_window(), "SHOWING")),
                  "the main window to show")
         self.window_id = wait_for(self._find_window, "the main window on the X server")
         # Qt's bridge reports positions in the window's logical pixels; the screen has device

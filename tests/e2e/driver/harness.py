@@ -24,7 +24,8 @@ class Ended(AssertionError):
 
 def need(program, package):
     """The path of a program of the machine; Unavailable, naming its Debian package, without it."""
-    path = shutil.which(program) or (program if os.path.isabs(program) and os.access(program, os.X_OK) else None)
+    runnable = os.path.isabs(program) and os.access(program, os.X_OK)
+    path = shutil.which(program) or (program if runnable else None)
     if not path:
         raise Unavailable(f"{program} not found: install the Debian package {package} "
                           f"(bash scripts/dev.sh test installs it)")

@@ -241,8 +241,8 @@ class Reader(Started):
             self.orca = self._spawn(argv, as_reader=False)
         else:
             # One Orca per user at a time: the lock is the user's own.
-            self._lock = open(os.path.join(tempfile.gettempdir(), f"orvane-reader-{self.user}.lock"),
-                              "w")
+            lock = os.path.join(tempfile.gettempdir(), f"orvane-reader-{self.user}.lock")
+            self._lock = open(lock, "w")
             wait_for(self._take_lock, "the other tests' screen readers to finish", timeout=600,
                      interval=0.5)
             self.orca = self._spawn(argv)

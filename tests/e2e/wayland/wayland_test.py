@@ -86,7 +86,8 @@ def test_opens_natively_with_its_identity_and_board():
 # A GL driver behind Qt's thin dispatch libraries (libEGL.so.1, libOpenGL.so.0, libGLX.so.0 and
 # libGLdispatch.so.0, which its GUI library links): a vendor's EGL or GLX, Mesa's DRI drivers
 # with their LLVM, GBM and DRM, and Qt's own EGL buffer integration.
-GL_DRIVER = re.compile(r"/dri/|/lib(EGL|GLX)_|/libLLVM|/libgbm|/libglapi|/libdrm|[Ww]ayland-?[Ee]gl")
+GL_DRIVER = re.compile(r"/dri/|/lib(EGL|GLX)_|/libLLVM|/libgbm|/libglapi|/libdrm"
+                       r"|[Ww]ayland-?[Ee]gl")
 
 
 def test_draws_without_a_gl_driver_unless_the_user_asks_for_one():
