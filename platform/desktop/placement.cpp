@@ -168,7 +168,7 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
     s = fitting(1 + static_cast<int>(std::ceil(std::max(s, 0.0))));
     // Kept to a thousandth, below the exact figure, so that rounding never tips it over.
     s = std::floor(s * 1000) / 1000;
-    return std::clamp(s, smallest, scale);
+    return std::clamp(s, smallest, std::max(scale, smallest));
 }
 
 bool FitScaleToScreen(QWidget& window) {
@@ -200,8 +200,7 @@ bool FitScaleToScreen(QWidget& window) {
         return ScaleThatFits(size, frame, area, scale, kSmallestShownScale);
     };
     if (scale >= 1 && shown(kLargestFrame) == scale) return false;
-    const qreal fitted =
-        std::min(scale, shown(FrameForNewWindow(window.windowFlags(), size, scale)));
+    const qreal fitted = shown(FrameForNewWindow(window.windowFlags(), size, scale));
     if (fitted == scale && scale >= 1) return false;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
     const qreal global = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));
