@@ -32,12 +32,16 @@ public:
         CString name;
         CString description;
         CRect rect;  // in the dialog's client coordinates
+        // What the part stands for: readers keep finding the same object for the same key, its
+        // name, description and place brought up to date, until a source leaves the key out.
+        int key = 0;
     };
 
     // Makes the area on the dialog's client area; FALSE before the dialog's window exists.
     BOOL Create(CDialog& dialog, const CRect& rect);
     // What readers find inside the area, in this order: asked of `source` only when a reader
-    // looks, and again after PartsChanged.
+    // looks, and again after PartsChanged (then soon, once the window has answered the input at
+    // hand, so that readers learn of a part gone without having to look).
     void SetPartsSource(std::function<std::vector<Part>()> source);
     void PartsChanged();
     // Readers say `text` now, as the focus's news, placed at `where` (client coordinates), each

@@ -41,18 +41,29 @@ void CVoice::NameBoard() {
 }
 
 std::vector<CKeyboardArea::Part> CVoice::BoardParts() {
+    // Each part's key is what it stands for, so that readers keep one object for it while it is
+    // there: the target, each zone by its row, each ship by its place in the roster.
+    constexpr int kTargetKey = 0;
+    constexpr int kFirstZoneKey = 1;
+    constexpr int kFirstShipKey = 100;
     const RosterRow* mover = m_window.MoverRow();
     const CPoint target = m_keys.Target();
     std::vector<CKeyboardArea::Part> parts;
-    parts.push_back(
-        {"Target", DescribeTarget(m_game, mover, target.x, target.y), m_keys.TargetRect()});
+    parts.push_back({"Target", DescribeTarget(m_game, mover, target.x, target.y),
+                     m_keys.TargetRect(), kTargetKey});
+    int key = kFirstZoneKey;
     for (const NamedZone& zone : kNamedZones)
-        parts.push_back({zone.name, "", CRect{zone.rect->left, zone.rect->top, zone.rect->right,
-                                              zone.rect->bottom}});
+        parts.push_back({zone.name, "",
+                         CRect{zone.rect->left, zone.rect->top, zone.rect->right,
+                               zone.rect->bottom},
+                         key++});
     // In drawing order: Blue in list order, then Red.
+    key = kFirstShipKey;
     for (const RosterRow& row : Roster()) {
+        const int shipKey = key++;
         if (IsDestroyed(m_game.Ship(row).damage)) continue;
-        parts.push_back({row.name, DescribeShip(m_game, row), m_window.ShipPicture(row)});
+        parts.push_back(
+            {row.name, DescribeShip(m_game, row), m_window.ShipPicture(row), shipKey});
     }
     return parts;
 }

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "platform/a11y/reader_events.h"
 #include "platform/framework/widget_role.h"
 
 namespace {
@@ -347,6 +348,7 @@ bool QuietDescriptions(const QWidget* widget) {
 void InstallControlAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&ControlFactory);
+        InstallReaderEvents();
         BeforeBridgeNoise() = qInstallMessageHandler(DropBridgeNoise);
         return true;
     }();

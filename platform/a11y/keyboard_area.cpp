@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/a11y/control_accessible.h"
+#include "platform/desktop/zoom.h"
 #include "platform/dialog.h"
+#include "platform/a11y/reader_events.h"
 #include "platform/framework/widget_role.h"
 
 namespace {
@@ -81,11 +84,26 @@ public:
     }
     QAccessible::State state() const override;
 
+    int Key() const { return m_part.key; }
+    // The same thing, changed: readers keep this object. Whether its name changed.
+    bool Update(CKeyboardArea::Part part) {
+        const bool renamed = part.name != m_part.name;
+        m_part = std::move(part);
+        return renamed;
+    }
+
 private:
     QPointer<AreaWidget> m_area;
     CKeyboardArea::Part m_part;
     bool m_news;
 };
+
+// Readers forget an object only when told that it is gone; then it goes.
+void Remove(QAccessibleInterface* iface) {
+    QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
 
 class AreaWidget : public QWidget, public WidgetRole {
 public:
@@ -95,8 +113,10 @@ public:
         // area's.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // Qt tells the application of a focus change after the control's focus-in and before it
-        // tells readers: the news that waited goes first.
+        // tells readers: the news that waited goes first. Other news keeps the focus for readers
+        // only until the keyboard goes anywhere else.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            m_newsFocused = false;
             if (m_held.empty() || !now || now->window() != window() || !isActiveWindow()) return;
             std::vector<CKeyboardArea::Part> held;
             held.swap(m_held);
@@ -114,7 +134,20 @@ public:
         m_source = std::move(source);
         m_stale = true;
     }
-    void PartsChanged() { m_stale = true; }
+    void PartsChanged() {
+        m_stale = true;
+        // A reader that has looked is told soon of what went and came, not only when it looks
+        // again; after the input at hand, so that the news of a move comes first.
+        if (m_parts.empty() || m_refreshDue) return;
+        m_refreshDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshDue = false;
+                Refresh();
+            },
+            Qt::QueuedConnection);
+    }
 
     void Announce(CKeyboardArea::Part news) {
         // A focus that does not move is no news to Orca, so each piece of news is a new object.
@@ -129,14 +162,16 @@ public:
         }
         m_smaller = !m_smaller;
         m_news.push_back(Register(std::move(news), true));
-        // The earlier ones stay a while: a reader that lags behind a quick player still asks
-        // about each piece of news it was told of, and one that has gone would be dropped.
-        while (m_news.size() > kKeptNews) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_news.front()));
-            m_news.pop_front();
-        }
+        m_newsFocused = true;
         QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
+        // The earlier ones stay a while: a reader that lags behind a quick player still asks
+        // about each piece of news it was told of, and one that has gone would be dropped. Then
+        // readers are told it is gone, after the news.
+        while (m_news.size() > kKeptNews) {
+            Remove(m_news.front());
+            m_news.pop_front();
+        }
     }
     // News while a box of the window's own has the keyboard: readers would drop it (it comes
     // from a window that is not active), so it waits until the window has the keyboard again,
@@ -156,12 +191,16 @@ public:
         return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
                                                                             : nullptr;
     }
-    bool IsLatestNews(const QAccessibleInterface* part) const {
-        return !m_news.empty() && m_news.back() == part;
+    // Only one object has the focus for readers: the latest news, from when it is said until
+    // the keyboard moves; else the control that has the keyboard.
+    bool HasFocusedNews(const QAccessibleInterface* part) const {
+        return m_newsFocused && !m_news.empty() && m_news.back() == part;
     }
+    bool NewsHasFocus() const { return m_newsFocused && !m_news.empty(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        const ReaderMove move(window());
         const UINT key = KeyCode(event);
         const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         // Alt belongs to the menus.
@@ -185,18 +224,44 @@ protected:
     }
 
 private:
-    // Built when a reader looks, not at every change: most players have no reader.
+    // Built when a reader looks, not at every change: most players have no reader. A part keeps
+    // its object while its key stays, so that a reader that walks the board after every move
+    // finds the objects it knows; one that goes is reported gone, and readers let it go.
     void Refresh() const {
         if (!m_stale) return;
         m_stale = false;
-        for (QAccessibleInterface* part : m_parts)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
-        m_parts.clear();
-        if (!m_source) return;
-        for (CKeyboardArea::Part& part : m_source())
-            m_parts.push_back(Register(std::move(part), false));
+        const bool looked = !m_parts.empty();
+        std::unordered_map<int, PartAccessible*> before;
+        for (PartAccessible* part : m_parts) before.emplace(part->Key(), part);
+        std::vector<PartAccessible*> now;
+        std::vector<PartAccessible*> renamed;
+        std::vector<PartAccessible*> added;
+        std::vector<CKeyboardArea::Part> parts;
+        if (m_source) parts = m_source();
+        for (CKeyboardArea::Part& part : parts) {
+            if (auto kept = before.find(part.key); kept != before.end()) {
+                PartAccessible* iface = kept->second;
+                before.erase(kept);
+                if (iface->Update(std::move(part))) renamed.push_back(iface);
+                now.push_back(iface);
+            } else {
+                now.push_back(Register(std::move(part), false));
+                added.push_back(now.back());
+            }
+        }
+        m_parts = std::move(now);
+        for (auto& [key, gone] : before) Remove(gone);
+        if (!looked) return;
+        for (PartAccessible* iface : added) {
+            QAccessibleEvent came(iface, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&came);
+        }
+        for (PartAccessible* iface : renamed) {
+            QAccessibleEvent name(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&name);
+        }
     }
-    QAccessibleInterface* Register(CKeyboardArea::Part part, bool news) const {
+    PartAccessible* Register(CKeyboardArea::Part part, bool news) const {
         auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), news);
         QAccessible::registerAccessibleInterface(iface);
         return iface;
@@ -213,8 +278,10 @@ private:
     CDialog& m_dialog;
     std::function<std::vector<CKeyboardArea::Part>()> m_source;
     mutable bool m_stale = true;
-    mutable std::vector<QAccessibleInterface*> m_parts;
+    bool m_refreshDue = false;
+    mutable std::vector<PartAccessible*> m_parts;
     std::deque<QAccessibleInterface*> m_news;
+    bool m_newsFocused = false;
     static constexpr std::size_t kKeptNews = 8;
     bool m_smaller = false;  // whether the next piece of news stands one pixel smaller
     std::vector<CKeyboardArea::Part> m_held;
@@ -231,6 +298,11 @@ public:
         return -1;
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Area()->NewsHasFocus()) s.focused = false;
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) return ReaderDescription(widget());
         return QAccessibleWidget::text(t);
@@ -251,14 +323,15 @@ QRect PartAccessible::rect() const {
     if (!m_area || !m_area->parentWidget()) return {};
     const CRect& r = m_part.rect;
     const QWidget* client = m_area->parentWidget();
-    return QRect(client->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+    const QRect shown = Zoomed(QRect(r.left, r.top, r.Width(), r.Height()));
+    return QRect(client->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 QAccessible::State PartAccessible::state() const {
     QAccessible::State s;
     s.readOnly = true;
     s.focusable = m_news;
-    s.focused = m_news && m_area && m_area->IsLatestNews(this);
+    s.focused = m_news && m_area && m_area->HasFocusedNews(this);
     s.invisible = !m_area || !m_area->isVisible();
     return s;
 }
@@ -294,7 +367,7 @@ BOOL CKeyboardArea::Create(CDialog& dialog, const CRect& rect) {
     (void)installed;
     QObject::disconnect(m_gone->connection);
     auto* area = new AreaWidget(dialog, client);
-    area->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    area->setGeometry(Zoomed(QRect(rect.left, rect.top, rect.Width(), rect.Height())));
     area->show();
     m_widget = area;
     m_gone->connection =
