@@ -2,6 +2,11 @@
 // the program's end where Qt's teardown of the connection can hang.
 #pragma once
 
+// A function or object of the Wayland client library, by name; null where the library or the
+// name is missing. The program does not link the library: it is loaded here on first use (on
+// Wayland Qt's plug-in has loaded it already), so a start off Wayland loads no Wayland library.
+void* WaylandClientSymbol(const char* name);
+
 // Whether Qt runs on its Wayland plug-in, in any of its variants (wayland, wayland-egl, ...).
 bool OnWayland();
 

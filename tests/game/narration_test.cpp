@@ -6,6 +6,7 @@
 
 #include "game/narration.h"
 #include "game_fixture.h"
+#include "support/self_play.h"
 
 namespace {
 
@@ -129,6 +130,24 @@ TEST_F(NarrationTest, EachFleetInFullNearestFirstWithDamageOnlyWhereThereIsSome)
     Place(kFalcon, 360, 150, kDestroyedDamage);
     Place(kRanger, 150, 60, kDestroyedDamage);
     EXPECT_EQ(DescribeFleet(game, Row(kHammer), Side::Red), "Red fleet, 0 afloat.");
+}
+
+TEST(PositionWords, KeepToTheirLimitInEveryPositionOfRandomGames) {
+    // Games that hunt the enemy crowd the ships together: many fights in reach, many threats.
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CSeededChoices choices(seed);
+        CSelfPlay play(choices, seed % 2 == 0 ? 100 : 0);
+        for (int step = 0; step < 3000; ++step) {
+            ASSERT_EQ(play.Step(), "");
+            const CBattleGame& game = play.Game();
+            const Side side = game.SideToMove();
+            const RosterRow* selected = FindRow(side, play.Window().GetListSelection(side));
+            const std::string said = DescribePosition(game, selected);
+            ASSERT_LE(WordCount(said), kSummaryWords) << said;
+            ASSERT_EQ(said.rfind(ToMove(side) + ".", 0), 0u) << said;
+        }
+    }
 }
 
 TEST(Keys, AreSaidInFewWords) {
