@@ -42,6 +42,11 @@ TEST(Places, AreCellsOfAHundredPixelsWithTheZone) {
         {50, 600, "off the board"},
     };
     for (const auto& c : cases) EXPECT_EQ(DescribePlace(c.x, c.y), c.place) << c.x << "," << c.y;
+    // A zone by the cells its inside spans.
+    EXPECT_EQ(DescribeZone(kBlueBase), "at D1");
+    EXPECT_EQ(DescribeZone(kRedBase), "at E6");
+    EXPECT_EQ(DescribeZone(kBlueRepair), "from A2 to A3");
+    EXPECT_EQ(DescribeZone(kRedRepair), "from H4 to H5");
 }
 
 TEST(Distances, CountTheMovesToFightFromTheShipsReach) {
