@@ -57,7 +57,7 @@ std::vector<CKeyboardArea::Part> CVoice::BoardParts() {
                      m_keys.TargetRect(), kTargetKey});
     int key = kFirstZoneKey;
     for (const NamedZone& zone : kNamedZones)
-        parts.push_back({zone.name, "",
+        parts.push_back({zone.name, DescribeZone(*zone.rect),
                          CRect{zone.rect->left, zone.rect->top, zone.rect->right,
                                zone.rect->bottom},
                          key++});

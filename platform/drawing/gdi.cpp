@@ -3,6 +3,7 @@
 #include "platform/gdi.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop/zoom.h"
@@ -132,9 +134,30 @@ QFont DefaultDCFont() {
 
 CDC::CDC() = default;
 
+namespace {
+
+// The default font as made once for the application: every paint's DC copies it (a share, not
+// a new font to resolve). It goes with the application, so no font outlives Qt.
+QFont SharedDCFont() {
+    static std::optional<QFont> font;
+    static const QCoreApplication* madeFor = nullptr;
+    if (qApp == nullptr) return DefaultDCFont();
+    if (madeFor != qApp) {
+        madeFor = qApp;
+        font = DefaultDCFont();
+        qAddPostRoutine([] {
+            font.reset();
+            madeFor = nullptr;
+        });
+    }
+    return *font;
+}
+
+}  // namespace
+
 const QFont& CDC::Font() {
     // Made when text is first drawn: most DCs (the surfaces, a paint of no words) never write.
-    if (!m_font) m_font = std::make_unique<QFont>(DefaultDCFont());
+    if (!m_font) m_font = std::make_unique<QFont>(SharedDCFont());
     return *m_font;
 }
 
