@@ -110,7 +110,12 @@ public:
         QObject::connect(qApp, &QApplication::focusChanged, this,
                          [this](QWidget*, QWidget* now) { m_news.FocusChanged(now); });
     }
-    ~AreaWidget() override { Forget(); }
+    ~AreaWidget() override {
+        // The base's destructor gives the focus away, which Qt announces: by then this class's
+        // members are gone, so the watch on focus changes goes first.
+        QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+        Forget();
+    }
 
     // The player's own Tab brings the keyboard here, never a disabled control handing it on;
     // readers find the area's description where CWnd keeps it.
