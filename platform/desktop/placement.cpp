@@ -81,6 +81,9 @@ QMargins FrameForNewWindow(Qt::WindowFlags flags, QSize size, qreal scale) {
     // The layer's own title bar is part of the window.
     if (flags & Qt::FramelessWindowHint) return {};
     if (OnWayland()) return kCompositorFrame;
+    // A window remade smaller has the frame its first making was told of.
+    static std::optional<QMargins> told;
+    if (told) return *told;
     QWindow probe;
     probe.setFlags(flags);
     probe.setMinimumSize(size);
@@ -89,7 +92,8 @@ QMargins FrameForNewWindow(Qt::WindowFlags flags, QSize size, qreal scale) {
     probe.create();
     const std::optional<QMargins> asked = FrameExtentsRequest(probe.winId()).Answer();
     probe.destroy();
-    return asked.value_or(Scaled(kGuessedFrame, scale));
+    told = asked.value_or(Scaled(kGuessedFrame, scale));
+    return *told;
 }
 
 }  // namespace
@@ -164,14 +168,19 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
     s = fitting(1 + static_cast<int>(std::ceil(std::max(s, 0.0))));
     // Kept to a thousandth, below the exact figure, so that rounding never tips it over.
     s = std::floor(s * 1000) / 1000;
-    return std::clamp(s, smallest, scale);
+    return std::clamp(s, smallest, std::max(scale, smallest));
 }
 
 bool FitScaleToScreen(QWidget& window) {
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && !OnWayland()) return false;
-    // Qt takes a new scale only while no window exists, and the zoom is settled once.
-    if (!QGuiApplication::allWindows().isEmpty() || WindowZoom() != 1.0) return false;
+    // Qt takes a new scale only while no window exists.
+    if (!QGuiApplication::allWindows().isEmpty()) return false;
+    // The window made again at a zoom: its fonts and the bars they size round to whole pixels,
+    // and its style's margins do not shrink, so it may come out a little larger than reckoned.
+    // It is made smaller again until it fits, a few times at most.
+    static int remakes = 0;
+    if (WindowZoom() != 1.0 && ++remakes > 3) return false;
     QScreen* screen = window.screen();
     const std::optional<NativeScreen> native = NativeOf(screen);
     if (!native || native->workArea.isEmpty()) return false;
@@ -179,12 +188,19 @@ bool FitScaleToScreen(QWidget& window) {
     const QSize size = window.size().expandedTo(window.minimumSize());
     const qreal scale = native->scale;
     const QSize area = native->workArea.size() - QSize(0, OnWayland() ? kCompositorPanels : 0);
+    if (WindowZoom() != 1.0) {
+        // Qt is at 1 by now; the frame is the one asked for before.
+        const qreal more = ScaleThatFits(size, FrameForNewWindow(window.windowFlags(), size, 1),
+                                         area, 1, kSmallestShownScale / WindowZoom());
+        if (more >= 1) return false;
+        SetWindowZoom(WindowZoom() * more);
+        return true;
+    }
     const auto shown = [&](const QMargins& frame) {
         return ScaleThatFits(size, frame, area, scale, kSmallestShownScale);
     };
     if (scale >= 1 && shown(kLargestFrame) == scale) return false;
-    const qreal fitted =
-        std::min(scale, shown(FrameForNewWindow(window.windowFlags(), size, scale)));
+    const qreal fitted = shown(FrameForNewWindow(window.windowFlags(), size, scale));
     if (fitted == scale && scale >= 1) return false;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
     const qreal global = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));
