@@ -123,7 +123,12 @@ public:
             for (CKeyboardArea::Part& news : held) Announce(std::move(news));
         });
     }
-    ~AreaWidget() override { Forget(); }
+    ~AreaWidget() override {
+        // The base's destructor gives the focus away, which Qt announces: by then this class's
+        // members are gone, so the watch on focus changes goes first.
+        QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+        Forget();
+    }
 
     // The player's own Tab brings the keyboard here, never a disabled control handing it on;
     // readers find the area's description where CWnd keeps it.

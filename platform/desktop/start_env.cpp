@@ -236,11 +236,15 @@ void BeginOpeningDisplay(int argc, char** argv) {
     f.program = ProgramName(argc, argv);
     f.opening = true;
     Install();
-    // Only where Qt may open a Wayland display is there a Wayland library to hear from.
-    if (MayOpenWayland(argc, argv))
-        if (auto setHandler = reinterpret_cast<void (*)(wl_log_func_t)>(
-                WaylandClientSymbol("wl_log_set_handler_client")))
-            setHandler(WaylandLog);
+    // Only where Qt may open a Wayland display is there a Wayland library to hear from, and a
+    // compositor to ask about title bars while Qt starts.
+    if (!MayOpenWayland(argc, argv)) return;
+    if (auto setHandler = reinterpret_cast<void (*)(wl_log_func_t)>(
+            WaylandClientSymbol("wl_log_set_handler_client")))
+        setHandler(WaylandLog);
+    // Without a runtime folder libwayland says so on every connection it tries; the question
+    // then waits for the first window, when the display's own lines have gone out.
+    if (Set("XDG_RUNTIME_DIR")) AskCompositorAboutTitleBars();
 }
 
 void DisplayOpened() {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -89,8 +90,27 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+namespace {
+
+std::future<bool>& AskedAhead() {
+    static std::future<bool> asked;
+    return asked;
+}
+
+}  // namespace
+
+void AskCompositorAboutTitleBars() {
+    if (!AskedAhead().valid()) AskedAhead() = std::async(std::launch::async, OffersDecorations);
+}
+
 bool CompositorDrawsTitleBars() {
-    static const bool draws = OnWayland() && OffersDecorations();
+    static const bool draws = [] {
+        std::future<bool>& asked = AskedAhead();
+        // Waited for even where Qt has settled on another platform, so that no thread outlives
+        // the question.
+        const bool offered = asked.valid() ? asked.get() : OnWayland() && OffersDecorations();
+        return OnWayland() && offered;
+    }();
     return draws;
 }
 

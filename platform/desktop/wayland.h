@@ -10,6 +10,11 @@ void* WaylandClientSymbol(const char* name);
 // Whether Qt runs on its Wayland plug-in, in any of its variants (wayland, wayland-egl, ...).
 bool OnWayland();
 
+// Starts asking the compositor whether it offers to draw title bars, on a thread of its own, so
+// that the answer is in by the time the first window is made rather than asked then. For the
+// start, before Qt opens its display, where Qt may open a Wayland one.
+void AskCompositorAboutTitleBars();
+
 // Whether the compositor offers to draw the windows' title bars itself (the xdg-decoration
 // protocol, as KDE and the wlroots compositors do). Qt's xdg-shell then asks it to for every
 // window that is not frameless. Asked once, on a connection of its own; false off Wayland.
