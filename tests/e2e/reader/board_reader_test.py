@@ -136,6 +136,11 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p.commit("Hunter to G4. Blue to move, UESC Washington selected.")
     p.target("F5.", "ctrl+Right", "ctrl+Down")
     p.commit("UESC Washington to F5. Red to move, Hunter selected.")
+    # A position with threats, reached by moves: the summary names them within its 35 words.
+    said = p.hear_ending(".", "s", until=lambda u: u.startswith("Red to move. Hunter"))
+    assert ("Threats: UESC Washington can reach your base; enemies can reach Hunter"
+            in said[-1]), said
+    assert len(said[-1].split()) <= 35, said
     p.choose("Red", "Ranger", "Fighter", "Up")
     p.commit("Ranger to G6. Blue to move, UESC Washington selected.")
 
@@ -184,6 +189,10 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p.commit("Ranger to G6. Blue to move, Nightstalker selected.")
     p.target("E5.", "ctrl+Down", *["Right"] * 7)
     p.commit("Nightstalker to E5. Red to move, Ranger selected.")
+    # One move from the Red base: Red hears the threat to its base.
+    said = p.hear_ending(".", "s", until=lambda u: u.startswith("Red to move. Ranger"))
+    assert "Threats: Nightstalker can reach your base" in said[-1], said
+    assert len(said[-1].split()) <= 35, said
     p.commit("Ranger to G6. Blue to move, Nightstalker selected.")
     p.target("E6, in the Red base; wins.", "b")
 
