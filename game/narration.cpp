@@ -69,6 +69,13 @@ std::string DescribePlace(std::int64_t x, std::int64_t y) {
     return out;
 }
 
+std::string DescribeZone(const GameRect& zone) {
+    // The rules count a zone's strict inside, so its corners are a pixel in from the outline.
+    const std::string first = CellName(std::int64_t{zone.left} + 1, std::int64_t{zone.top} + 1);
+    const std::string last = CellName(std::int64_t{zone.right} - 1, std::int64_t{zone.bottom} - 1);
+    return first == last ? "at " + first : "from " + first + " to " + last;
+}
+
 std::int64_t MovesToEngage(const CShip& ship, std::int64_t x, std::int64_t y) {
     // A move engages an enemy within combat reach of where it ends; a move of length zero counts.
     const std::int64_t gap = Distance(ship.x, ship.y, x, y) - kCombatReach;

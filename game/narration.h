@@ -21,6 +21,8 @@ std::string CellName(std::int64_t x, std::int64_t y);
 std::string DescribePlace(std::int64_t x, std::int64_t y);
 // A ship's type as said inside a sentence: "light fighter".
 std::string TypeName(ShipType type);
+// Where a zone is, by the cells its inside spans: "at D1", "from A2 to A3".
+std::string DescribeZone(const GameRect& zone);
 // How many moves `ship` needs to fight an enemy at (x, y): 1 when a move now can engage it.
 std::int64_t MovesToEngage(const CShip& ship, std::int64_t x, std::int64_t y);
 

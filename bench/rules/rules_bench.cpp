@@ -65,7 +65,7 @@ void BM_ClickMove(benchmark::State& state) {
         s.game.m_redToMove = false;
         x = x == 50 ? 60 : 50;
         s.game.OnLButtonDown(0, x, 20);
-        if (s.window.recording) s.window.log.clear();
+        if (s.window.recording) s.window.ClearRecords();
     }
 }
 BENCHMARK(BM_ClickMove)->Arg(0)->Arg(1);
@@ -78,7 +78,7 @@ void BM_ClickCombat(benchmark::State& state) {
     for (auto _ : state) {
         SetUpFight(s.game);
         s.game.OnLButtonDown(0, kFightX, kFightY);
-        if (s.window.recording) s.window.log.clear();
+        if (s.window.recording) s.window.ClearRecords();
     }
     if (!FightWentAsPlanned(s.game)) state.SkipWithError("the fight went wrong");
 }

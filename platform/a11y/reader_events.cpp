@@ -207,6 +207,11 @@ void Sift(QAccessibleEvent* event) {
         Send(event);
         return;
     }
+    if (type == QAccessible::ObjectShow && iface->role() == QAccessible::Notification) {
+        // The news said beside the focus: at once, before the changes that wait.
+        Send(event);
+        return;
+    }
     if (!IsPartOf(iface, s.window)) {
         // Another window (a box the move brought up) is heard as it comes, after the move so far.
         SendWaitingOf(0);

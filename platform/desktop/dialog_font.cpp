@@ -1,6 +1,8 @@
 // The dialogs' font: the templates' face, or the installed face that keeps their texts whole.
 #include "platform/desktop/dialog_font.h"
 
+#include "platform/desktop/zoom.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -83,10 +85,22 @@ const Face& ChosenFace() {
 
 }  // namespace
 
+namespace {
+
+// The font drawn as much smaller as the window is (a point is 4/3 of a pixel at the logical
+// 96 dots per inch Qt keeps at one device pixel per logical pixel).
+QFont ZoomedFont(QFont font) {
+    if (WindowZoom() != 1.0 && font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 0.75 * WindowZoom());
+    return font;
+}
+
+}  // namespace
+
 QFont DialogFont(const char* face, int points) {
     if (face != nullptr && face == kTemplateFace && points == kTemplatePoints)
-        return Make(ChosenFace());
+        return ZoomedFont(Make(ChosenFace()));
     QFont font(QString::fromUtf8(face ? face : ""));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-    return font;
+    return ZoomedFont(font);
 }

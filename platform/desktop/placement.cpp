@@ -16,11 +16,16 @@
 
 #include "platform/desktop/frame_extents.h"
 #include "platform/desktop/wayland.h"
+#include "platform/desktop/zoom.h"
 
 namespace {
 
 // What Qt reckons a title bar and borders take where the desktop cannot say (logical pixels).
 constexpr QMargins kGuessedFrame(5, 35, 5, 5);
+// A Wayland compositor tells its clients nothing of its panels, which take the screen's top (GNOME,
+// weston: 32 lines) or bottom (KDE: 44) and where it places no window: a window fitted to a
+// screen there leaves them that much (native pixels).
+constexpr int kCompositorPanels = 48;
 // More than any desktop's frame takes (native pixels): a window that fits with it fits, and its
 // real frame need not be asked for before the scale is settled.
 constexpr QMargins kLargestFrame(16, 64, 16, 16);
@@ -76,6 +81,9 @@ QMargins FrameForNewWindow(Qt::WindowFlags flags, QSize size, qreal scale) {
     // The layer's own title bar is part of the window.
     if (flags & Qt::FramelessWindowHint) return {};
     if (OnWayland()) return kCompositorFrame;
+    // A window remade smaller has the frame its first making was told of.
+    static std::optional<QMargins> told;
+    if (told) return *told;
     QWindow probe;
     probe.setFlags(flags);
     probe.setMinimumSize(size);
@@ -84,7 +92,8 @@ QMargins FrameForNewWindow(Qt::WindowFlags flags, QSize size, qreal scale) {
     probe.create();
     const std::optional<QMargins> asked = FrameExtentsRequest(probe.winId()).Answer();
     probe.destroy();
-    return asked.value_or(Scaled(kGuessedFrame, scale));
+    told = asked.value_or(Scaled(kGuessedFrame, scale));
+    return *told;
 }
 
 }  // namespace
@@ -137,8 +146,7 @@ void KeepOnScreen(QWidget& window, const FrameExtentsRequest* request) {
 }
 
 qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, qreal smallest) {
-    if (scale < smallest) return smallest;
-    if (size.isEmpty()) return scale;
+    if (size.isEmpty()) return std::max(scale, smallest);
     const auto fitting = [&](int slack) {
         const qreal across =
             qreal(area.width() - frame.left() - frame.right() - slack) / size.width();
@@ -155,33 +163,49 @@ qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, 
                std::lround(size.height() * s) + frame.top() + frame.bottom() + slack <=
                    area.height();
     };
-    if (fits(scale)) return scale;
+    if (fits(scale)) return std::max(scale, smallest);
     qreal s = fitting(2);
     s = fitting(1 + static_cast<int>(std::ceil(std::max(s, 0.0))));
     // Kept to a thousandth, below the exact figure, so that rounding never tips it over.
     s = std::floor(s * 1000) / 1000;
-    return std::clamp(s, smallest, scale);
+    return std::clamp(s, smallest, std::max(scale, smallest));
 }
 
-void FitScaleToScreen(QWidget& window) {
+bool FitScaleToScreen(QWidget& window) {
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && !OnWayland()) return;
+    if (platform != QLatin1String("xcb") && !OnWayland()) return false;
     // Qt takes a new scale only while no window exists.
-    if (!QGuiApplication::allWindows().isEmpty()) return;
+    if (!QGuiApplication::allWindows().isEmpty()) return false;
+    // The window made again at a zoom: its fonts and the bars they size round to whole pixels,
+    // and its style's margins do not shrink, so it may come out a little larger than reckoned.
+    // It is made smaller again until it fits, a few times at most.
+    static int remakes = 0;
+    if (WindowZoom() != 1.0 && ++remakes > 3) return false;
     QScreen* screen = window.screen();
     const std::optional<NativeScreen> native = NativeOf(screen);
-    if (!native || native->workArea.isEmpty()) return;
+    if (!native || native->workArea.isEmpty()) return false;
     if (QLayout* layout = window.layout()) layout->activate();
     const QSize size = window.size().expandedTo(window.minimumSize());
     const qreal scale = native->scale;
-    if (ScaleThatFits(size, kLargestFrame, native->workArea.size(), scale, kSmallestShownScale) ==
-        scale)
-        return;
-    const QMargins frame = FrameForNewWindow(window.windowFlags(), size, scale);
-    const qreal fitted =
-        ScaleThatFits(size, frame, native->workArea.size(), scale, kSmallestShownScale);
-    if (fitted == scale) return;
+    const QSize area = native->workArea.size() - QSize(0, OnWayland() ? kCompositorPanels : 0);
+    if (WindowZoom() != 1.0) {
+        // Qt is at 1 by now; the frame is the one asked for before.
+        const qreal more = ScaleThatFits(size, FrameForNewWindow(window.windowFlags(), size, 1),
+                                         area, 1, kSmallestShownScale / WindowZoom());
+        if (more >= 1) return false;
+        SetWindowZoom(WindowZoom() * more);
+        return true;
+    }
+    const auto shown = [&](const QMargins& frame) {
+        return ScaleThatFits(size, frame, area, scale, kSmallestShownScale);
+    };
+    if (scale >= 1 && shown(kLargestFrame) == scale) return false;
+    const qreal fitted = shown(FrameForNewWindow(window.windowFlags(), size, scale));
+    if (fitted == scale && scale >= 1) return false;
     // The global factor is what QT_SCALE_FACTOR sets; the screen's own share stays.
-    QHighDpiScaling::setGlobalFactor(QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr)) *
-                                     fitted / scale);
+    const qreal global = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));
+    QHighDpiScaling::setGlobalFactor(global * std::max<qreal>(fitted, 1) / scale);
+    if (fitted >= 1) return false;
+    SetWindowZoom(fitted);
+    return true;
 }

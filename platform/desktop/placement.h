@@ -34,15 +34,16 @@ void KeepOnScreen(QWidget& window, const FrameExtentsRequest* frame);
 // PlaceInWorkArea puts it), and `smallest` where the screen's scale is below it.
 qreal ScaleThatFits(QSize size, const QMargins& frame, QSize area, qreal scale, qreal smallest);
 
-// The smallest scale the program is shown at: Qt 6.4's painter draws nothing smaller than one
-// device pixel per logical pixel, so at a smaller scale every window would show only its top left
-// part, at full size.
-inline constexpr qreal kSmallestShownScale = 1.0;
+// The smallest scale the program is shown at; a window that does not fit even at that goes where
+// PlaceInWorkArea puts it.
+inline constexpr qreal kSmallestShownScale = 0.25;
 
-// Before the first window of the program exists: where that window, at the screen's scale, is
-// larger with its frame than the work area, the whole program is shown at the largest scale at
-// which it fits (down to kSmallestShownScale), and a screen's scale below that is raised to it.
-// Layout and coordinates stay as they are in logical pixels; only the device pixels per logical
-// pixel change, as with another QT_SCALE_FACTOR. On the X and Wayland platforms only: elsewhere
-// (offscreen) there is no desktop's screen to fit.
-void FitScaleToScreen(QWidget& window);
+// The program's first window, made but not yet shown: where it, at the screen's scale, is larger
+// with its frame than the work area, the whole program is shown at the largest scale at which it
+// fits (down to kSmallestShownScale), and at a screen's scale below 1 at that scale too. Layout
+// and coordinates stay as they are in logical pixels. Down to 1 Qt scales, as with another
+// QT_SCALE_FACTOR; Qt 6.4's painter draws nothing smaller than one device pixel per logical
+// pixel, so below 1 Qt is set to 1 and the layer draws its windows smaller (WindowZoom): true
+// then, and the window is to be made again at that zoom. On the X and Wayland platforms only:
+// elsewhere (offscreen) there is no desktop's screen to fit.
+bool FitScaleToScreen(QWidget& window);

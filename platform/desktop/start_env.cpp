@@ -2,12 +2,13 @@
 // buffers without OpenGL; and what Qt says of the display as it opens it.
 #include "platform/desktop/start_env.h"
 
-#include <wayland-client.h>
+#include <wayland-util.h>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/desktop/wayland.h"
 
 namespace {
 
@@ -195,6 +198,17 @@ void WaylandLog(const char* format, va_list args) {
     }
 }
 
+// Whether Qt may try its Wayland plug-in: a Wayland platform is asked for, or none is and the
+// session may be Wayland's.
+bool MayOpenWayland(int argc, char** argv) {
+    const QList<QByteArray> asked = AskedPlatforms(argc, argv);
+    if (!asked.isEmpty())
+        return std::any_of(asked.begin(), asked.end(),
+                           [](const QByteArray& p) { return p.startsWith("wayland"); });
+    return Set("WAYLAND_DISPLAY") || Set("WAYLAND_SOCKET") ||
+           qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
 }  // namespace
 
 bool HaveDisplayFor(int argc, char** argv) {
@@ -222,7 +236,15 @@ void BeginOpeningDisplay(int argc, char** argv) {
     f.program = ProgramName(argc, argv);
     f.opening = true;
     Install();
-    wl_log_set_handler_client(WaylandLog);
+    // Only where Qt may open a Wayland display is there a Wayland library to hear from, and a
+    // compositor to ask about title bars while Qt starts.
+    if (!MayOpenWayland(argc, argv)) return;
+    if (auto setHandler = reinterpret_cast<void (*)(wl_log_func_t)>(
+            WaylandClientSymbol("wl_log_set_handler_client")))
+        setHandler(WaylandLog);
+    // Without a runtime folder libwayland says so on every connection it tries; the question
+    // then waits for the first window, when the display's own lines have gone out.
+    if (Set("XDG_RUNTIME_DIR")) AskCompositorAboutTitleBars();
 }
 
 void DisplayOpened() {

@@ -2,16 +2,52 @@
 // the program's end where Qt's teardown of the connection can hang.
 #include "platform/desktop/wayland.h"
 
-#include <wayland-client.h>
+#include <wayland-client-core.h>
 
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QVersionNumber>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 namespace {
+
+// The few calls of the Wayland client library that the question below needs.
+struct WaylandClient {
+    wl_display* (*connect)(const char*);
+    int (*roundtrip)(wl_display*);
+    void (*disconnect)(wl_display*);
+    wl_proxy* (*marshalFlags)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t, ...);
+    int (*addListener)(wl_proxy*, void (**)(void), void*);
+    void (*destroy)(wl_proxy*);
+    uint32_t (*version)(wl_proxy*);
+    const wl_interface* registryInterface;
+};
+
+template <typename T>
+bool Find(const char* name, T& to) {
+    to = reinterpret_cast<T>(WaylandClientSymbol(name));
+    return to != nullptr;
+}
+
+bool Load(WaylandClient& wl) {
+    return Find("wl_display_connect", wl.connect) && Find("wl_display_roundtrip", wl.roundtrip) &&
+           Find("wl_display_disconnect", wl.disconnect) &&
+           Find("wl_proxy_marshal_flags", wl.marshalFlags) &&
+           Find("wl_proxy_add_listener", wl.addListener) && Find("wl_proxy_destroy", wl.destroy) &&
+           Find("wl_proxy_get_version", wl.version) &&
+           Find("wl_registry_interface", wl.registryInterface);
+}
+
+// The registry's global event: one interface the compositor offers.
+void Global(void* data, wl_proxy*, uint32_t, const char* interface, uint32_t) {
+    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(data) = true;
+}
+void GlobalRemove(void*, wl_proxy*, uint32_t) {}
 
 bool OffersDecorations() {
     // Only Qt's xdg-shell asks for the compositor's decorations; the other shells draw their own.
@@ -19,32 +55,62 @@ bool OffersDecorations() {
     if (!shell.isEmpty() && shell != "xdg-shell") return false;
     // A connection handed over as a file descriptor serves one client only, and that is Qt.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) return false;
+    WaylandClient wl{};
+    if (!Load(wl)) return false;
     // The same display as Qt's: WAYLAND_DISPLAY, or the default socket.
-    wl_display* display = wl_display_connect(nullptr);
+    wl_display* display = wl.connect(nullptr);
     if (!display) return false;
     bool offered = false;
-    static const wl_registry_listener listener = {
-        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool*>(data) = true;
-        },
-        [](void*, wl_registry*, uint32_t) {}};
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offered);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    // The display's request 1 (get_registry) makes the registry, whose listener has the global
+    // and global_remove events, in that order.
+    constexpr uint32_t kGetRegistry = 1;
+    auto* self = reinterpret_cast<wl_proxy*>(display);
+    wl_proxy* registry =
+        wl.marshalFlags(self, kGetRegistry, wl.registryInterface, wl.version(self), 0, nullptr);
+    if (registry) {
+        static void (*const listener[])(void) = {reinterpret_cast<void (*)(void)>(&Global),
+                                                 reinterpret_cast<void (*)(void)>(&GlobalRemove)};
+        wl.addListener(registry, const_cast<void (**)(void)>(listener), &offered);
+        wl.roundtrip(display);
+        wl.destroy(registry);
+    }
+    wl.disconnect(display);
     return offered;
 }
 
 }  // namespace
 
+void* WaylandClientSymbol(const char* name) {
+    // Kept loaded for the rest of the run, as a linked library would be.
+    static QLibrary library(QStringLiteral("wayland-client"), 0);
+    return reinterpret_cast<void*>(library.resolve(name));
+}
+
 bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+namespace {
+
+std::future<bool>& AskedAhead() {
+    static std::future<bool> asked;
+    return asked;
+}
+
+}  // namespace
+
+void AskCompositorAboutTitleBars() {
+    if (!AskedAhead().valid()) AskedAhead() = std::async(std::launch::async, OffersDecorations);
+}
+
 bool CompositorDrawsTitleBars() {
-    static const bool draws = OnWayland() && OffersDecorations();
+    static const bool draws = [] {
+        std::future<bool>& asked = AskedAhead();
+        // Waited for even where Qt has settled on another platform, so that no thread outlives
+        // the question.
+        const bool offered = asked.valid() ? asked.get() : OnWayland() && OffersDecorations();
+        return OnWayland() && offered;
+    }();
     return draws;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gdi.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
@@ -16,8 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/desktop/zoom.h"
 #include "platform/drawing/device_pixels.h"
 #include "platform/drawing/icon_sizes.h"
 #include "platform/drawing/picture.h"
@@ -131,9 +134,30 @@ QFont DefaultDCFont() {
 
 CDC::CDC() = default;
 
+namespace {
+
+// The default font as made once for the application: every paint's DC copies it (a share, not
+// a new font to resolve). It goes with the application, so no font outlives Qt.
+QFont SharedDCFont() {
+    static std::optional<QFont> font;
+    static const QCoreApplication* madeFor = nullptr;
+    if (qApp == nullptr) return DefaultDCFont();
+    if (madeFor != qApp) {
+        madeFor = qApp;
+        font = DefaultDCFont();
+        qAddPostRoutine([] {
+            font.reset();
+            madeFor = nullptr;
+        });
+    }
+    return *font;
+}
+
+}  // namespace
+
 const QFont& CDC::Font() {
     // Made when text is first drawn: most DCs (the surfaces, a paint of no words) never write.
-    if (!m_font) m_font = std::make_unique<QFont>(DefaultDCFont());
+    if (!m_font) m_font = std::make_unique<QFont>(SharedDCFont());
     return *m_font;
 }
 
@@ -286,8 +310,26 @@ void CDC::FrameRect(const CRect& rect, CBrush* brush) {
         Reachable(l, t + 1, l + 1, b - 1),
         Reachable(r - 1, t + 1, r, b - 1),
     };
-    for (const QRect& line : lines)
-        if (!line.isEmpty()) m_painter->fillRect(line, c);
+    // In a window drawn smaller than its layout a line one pixel wide covers less than a device
+    // pixel, and would light none where it falls between two: it takes the device pixels it
+    // touches, one at least.
+    const bool thinner = PaintedPixelRatio(*m_painter) < 1;
+    const QTransform world = m_painter->worldTransform();
+    if (thinner) m_painter->setWorldTransform(QTransform());
+    for (const QRect& line : lines) {
+        if (line.isEmpty()) continue;
+        if (!thinner) {
+            m_painter->fillRect(line, c);
+            continue;
+        }
+        const QRectF d = world.mapRect(QRectF(line));
+        const int x0 = static_cast<int>(std::floor(d.left() + 1e-6));
+        const int y0 = static_cast<int>(std::floor(d.top() + 1e-6));
+        const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(d.right())));
+        const int y1 = std::max(y0 + 1, static_cast<int>(std::lround(d.bottom())));
+        m_painter->fillRect(QRect(x0, y0, x1 - x0, y1 - y0), c);
+    }
+    if (thinner) m_painter->setWorldTransform(world);
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) {
@@ -346,6 +388,8 @@ CPaintDC::CPaintDC(CWnd* wnd) {
         return;
     }
     m_own->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A window drawn smaller than its layout: the program paints in the layout's pixels.
+    if (WindowZoom() != 1.0) m_own->scale(WindowZoom(), WindowZoom());
     AttachPainter(m_own.get());
     m_visible = &wnd->GetPaintRects();
 }

@@ -1,6 +1,8 @@
 // The program's pictures at the device pixel ratio of each screen.
 #include "platform/drawing/picture.h"
 
+#include "platform/desktop/zoom.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -21,9 +23,9 @@ bool SameRatio(qreal a, qreal b) {
     return std::abs(a - b) < 1e-6;
 }
 
-// At or below one device pixel per picture pixel the bitmap itself is the sharpest picture.
+// At one device pixel per picture pixel the bitmap itself is the picture.
 bool BitmapRatio(qreal ratio) {
-    return ratio <= 1 || SameRatio(ratio, 1);
+    return SameRatio(ratio, 1);
 }
 
 // Every picture loaded and still held by a bitmap, a DC or a control.
@@ -39,7 +41,7 @@ void FollowNewScreens() {
     if (qApp == nullptr || following == qApp) return;
     following = qApp;
     QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [](QScreen* screen) {
-        ScaledPicture::PrepareAll(screen->devicePixelRatio());
+        ScaledPicture::PrepareAll(screen->devicePixelRatio() * WindowZoom());
     });
 }
 
@@ -66,7 +68,7 @@ std::shared_ptr<ScaledPicture> ScaledPicture::Load(unsigned id) {
     if (qGuiApp != nullptr) {
         FollowNewScreens();
         for (const QScreen* screen : QGuiApplication::screens())
-            picture->Prepare(screen->devicePixelRatio());
+            picture->Prepare(screen->devicePixelRatio() * WindowZoom());
     }
     auto& live = LivePictures();
     std::erase_if(live, [](const std::weak_ptr<ScaledPicture>& p) { return p.expired(); });
@@ -87,16 +89,19 @@ const QPixmap& ScaledPicture::For(qreal ratio) {
 }
 
 void ScaledPicture::Prepare(qreal ratio) {
-    if (BitmapRatio(ratio) || !std::isfinite(ratio)) return;
+    if (BitmapRatio(ratio) || !std::isfinite(ratio) || ratio <= 0) return;
     if (std::any_of(m_prepared.begin(), m_prepared.end(),
                     [ratio](const Prepared& p) { return SameRatio(p.ratio, ratio); }))
         return;
     ++g_preparations;
 
-    // The art drawn for the next scale up; above 3 the finest there is.
-    const int scale = ratio <= 2 || SameRatio(ratio, 2) ? 2 : 3;
-    QImage art =
-        ReadResourceImage(QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(m_id).arg(scale), "png");
+    // The art drawn for the next scale up; above 3 the finest there is; below 1 (a window drawn
+    // smaller than its layout) the bitmap.
+    const int scale = ratio < 1 ? 1 : ratio <= 2 || SameRatio(ratio, 2) ? 2 : 3;
+    QImage art = scale == 1 ? m_bitmap.toImage()
+                            : ReadResourceImage(
+                                  QStringLiteral(":/res/bitmaps/%1@%2x.png").arg(m_id).arg(scale),
+                                  "png");
     // Art of another size would move the picture on the board: the bitmap serves instead, as it
     // does where the art is missing.
     if (art.size() != m_bitmap.size() * scale) {
@@ -120,7 +125,7 @@ void ScaledPicture::PrepareAll(qreal ratio) {
 }
 
 void ScaledPicture::FollowScreenOf(QWidget* widget) {
-    if (widget != nullptr) PrepareAll(widget->devicePixelRatioF());
+    if (widget != nullptr) PrepareAll(widget->devicePixelRatioF() * WindowZoom());
 }
 
 int ScaledPicture::Preparations() noexcept {

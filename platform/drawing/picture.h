@@ -2,7 +2,8 @@
 // one picture pixel, and the art drawn for 2x and 3x where the screen is denser, so that ships
 // and banner are as sharp as the text beside them. Private to the dialog layer.
 //
-// Which art a device pixel ratio gets: 1 and below, the bitmap; 2 and 3, the art drawn for them;
+// Which art a device pixel ratio gets: 1, the bitmap; below 1 (a window drawn smaller than its
+// layout), the bitmap scaled down smoothly; 2 and 3, the art drawn for them;
 // any ratio between, the next finer art scaled down smoothly; above 3, the 3x art scaled up
 // smoothly. Whatever a ratio needs is read and scaled once, outside any paint: when the picture
 // is loaded (for the ratios of the screens present) and when a window reaches a screen of a new

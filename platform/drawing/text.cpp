@@ -183,6 +183,9 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
+        // Qt's painter takes no pixel ratio below 1 from its device: a window drawn smaller
+        // than its layout gives its own.
+        if (pixelRatio < 1) p.scale(pixelRatio, pixelRatio);
         p.setFont(font);
         p.setPen(colour);
         p.drawText(QPointF(-box.left(), metrics.ascent() - box.top()), m_text);

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "platform/a11y/control_accessible.h"
+#include "platform/desktop/placement.h"
+#include "platform/desktop/zoom.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/dialog_frame.h"
 #include "platform/framework/dialog_link.h"
@@ -81,12 +83,16 @@ bool CDialog::MakeWindow(CWnd* parent) {
     MakeHead(layout);
     MakeClient(layout);
     MakeControls();
+    // The program's first window settles the scale it is shown at. Below one device pixel per
+    // logical pixel the layer draws it smaller itself, with its controls and fonts made for that:
+    // the window is made again.
+    if (FitScaleToScreen(*m_dialog)) return MakeWindow(parent);
     return true;
 }
 
 void CDialog::MakeClient(QVBoxLayout* layout) {
     auto* client = new DialogClient(*m_frameLink, *m_dialog);
-    client->setFixedSize(UnitsToX(m_template->cx), UnitsToY(m_template->cy));
+    client->setFixedSize(Zoomed(UnitsToX(m_template->cx)), Zoomed(UnitsToY(m_template->cy)));
     layout->addWidget(client);
     m_widget = client;
 }
@@ -97,7 +103,7 @@ void CDialog::MakeControls() {
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the control it names
     for (const res::ControlTemplate& c : m_template->controls) {
         const ControlKind& kind = ControlKindOf(c);
-        QWidget* w = kind.Make(c, UnitsToRect(c.x, c.y, c.cx, c.cy), site);
+        QWidget* w = kind.Make(c, Zoomed(UnitsToRect(c.x, c.y, c.cx, c.cy)), site);
         m_controls.try_emplace(c.id, Control{w, &kind});
         if (c.style & res::ctl::kTabStop)
             m_tabStops.push_back(w);
@@ -334,9 +340,12 @@ void DialogLink::PaintClient(const QRegion& region) {
         CDialog& wnd;
         InPaint(CDialog& w, const QRegion& region) : wnd(w) {
             wnd.m_inPaint = true;
-            for (const QRect& r : region)
+            // In the layout's pixels, as the program paints.
+            for (const QRect& painted : region) {
+                const QRect r = UnzoomedOut(painted);
                 wnd.m_paintRects.push_back(
                     {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+            }
         }
         ~InPaint() {
             wnd.m_inPaint = false;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/controls.h"
+#include "platform/desktop/zoom.h"
 #include "platform/drawing/picture.h"
 #include "platform/framework/dialog_frame.h"
 #include "platform/framework/list_control.h"
@@ -93,7 +94,12 @@ protected:
 
 private:
     void ShowPicture() {
-        if (m_picture) setPixmap(m_picture->For(devicePixelRatioF()));
+        if (!m_picture) return;
+        // In a window drawn smaller than its layout the picture is as much smaller, at the
+        // window's own pixel ratio.
+        QPixmap shown = m_picture->For(devicePixelRatioF() * WindowZoom());
+        if (WindowZoom() != 1.0) shown.setDevicePixelRatio(devicePixelRatioF());
+        setPixmap(shown);
     }
 
     std::shared_ptr<ScaledPicture> m_picture;

@@ -12,6 +12,7 @@
 #include "platform/a11y/reader_events.h"
 #include "platform/desktop/frame_extents.h"
 #include "platform/desktop/placement.h"
+#include "platform/desktop/zoom.h"
 #include "platform/drawing/picture.h"
 #include "platform/framework/owned_window.h"
 #include "platform/messages.h"
@@ -94,9 +95,7 @@ void DialogFrame::changeEvent(QEvent* event) {
 }
 
 void DialogFrame::setVisible(bool visible) {
-    // The program's first window decides the scale it is shown at, before Qt makes it.
     if (visible && !isVisible()) {
-        FitScaleToScreen(*this);
         // Made now rather than by the showing, so the window manager answers while Qt readies
         // the window (winId() would make every child a native window too).
         create();
@@ -147,7 +146,7 @@ void DialogClient::Click(QMouseEvent* event) {
     // Readers hear the move once it is made: its news first, then each change once.
     const ReaderMove move(&m_frame);
     m_frame.TakeBackFocus();
-    const QPointF p = event->position();
+    const QPointF p = Unzoomed(event->position());
     m_owner.Message(
         WM_LBUTTONDOWN, MK_LBUTTON,
         MakePointParam(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))));

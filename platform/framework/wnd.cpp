@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/a11y/control_accessible.h"
+#include "platform/desktop/zoom.h"
 #include "platform/framework/control_kind.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/widget_role.h"
@@ -172,12 +173,14 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL /*erase*/) {
     }
     // Rectangles may reach far outside the window, where their width would not fit an int; each
     // edge is clipped to the window first, so only the part Qt can show reaches it.
-    const int left = std::clamp(rect->left, 0, m_widget->width());
-    const int top = std::clamp(rect->top, 0, m_widget->height());
-    const int right = std::clamp(rect->right, 0, m_widget->width());
-    const int bottom = std::clamp(rect->bottom, 0, m_widget->height());
+    // The rectangle is in the layout's pixels, which a window drawn smaller has more of.
+    const QRect layout = UnzoomedOut(m_widget->rect());
+    const int left = std::clamp(rect->left, 0, layout.width());
+    const int top = std::clamp(rect->top, 0, layout.height());
+    const int right = std::clamp(rect->right, 0, layout.width());
+    const int bottom = std::clamp(rect->bottom, 0, layout.height());
     if (right <= left || bottom <= top) return;
-    m_widget->update(left, top, right - left, bottom - top);
+    m_widget->update(ZoomedOut(QRect(left, top, right - left, bottom - top)));
 }
 
 void CWnd::SetWindowText(const char* text) {

@@ -60,25 +60,27 @@ def play_to_the_corners(game):
 
 
 def check_the_whole_frame_on_the_screen(desktop, asked=None, shown=None):
-    """The game started at QT_SCALE_FACTOR `asked` shows at scale `shown` (None: at a scale below
-    the one asked, as large as the screen holds) with its whole frame on the screen, its board's
-    corners and both lists within reach of clicks."""
+    """The game started at QT_SCALE_FACTOR `asked` (None: the screen's own, 1) shows at scale
+    `shown` (None: at a scale below the one asked, as large as the screen holds) with its whole
+    frame on the screen, its board's corners and both lists within reach of clicks."""
     width, height = desktop.width, desktop.height
     game = Game(desktop).start(env={"QT_SCALE_FACTOR": asked} if asked else None)
     case = f"{width} x {height} at {asked or 1}"
     left, top, right, bottom = frame_rectangle(game)
     assert 0 <= left and 0 <= top and right <= width and bottom <= height, \
         f"{case}: the frame spans {left},{top} to {right},{bottom}"
+    scale = game.board_scale
     if shown is not None:
-        assert abs(game.scale - shown) < 1e-3, f"{case}: shown at {game.scale}"
+        assert abs(scale - shown) < 1e-3, f"{case}: shown at {scale}"
     else:
-        assert 1 <= game.scale < float(asked), f"{case}: shown at {game.scale}"
+        assert scale < float(asked or 1), f"{case}: shown at {scale}"
         # Scaled down as far as it must be, and no further: the frame fills the screen's
-        # height but for a few pixels.
-        assert bottom - top >= height - 8, f"{case}: {bottom - top} of {height} lines"
+        # width or height but for a few pixels.
+        assert bottom - top >= height - 8 or right - left >= width - 8, \
+            f"{case}: {right - left} x {bottom - top} of {width} x {height}"
     bx, by = game.board_origin()
-    assert bx >= 0 and by >= 0 and bx + round(800 * game.scale) <= width and \
-        by + round(600 * game.scale) <= height, f"{case}: the board at {bx},{by}"
+    assert bx >= 0 and by >= 0 and bx + round(800 * scale) <= width and \
+        by + round(600 * scale) <= height, f"{case}: the board at {bx},{by}"
     keep(desktop.screenshot(), "start")
     play_to_the_corners(game)
     game.press("Escape")
@@ -111,11 +113,26 @@ test_a_screen_of_720_lines_at_1_25_shows_the_window_a_little_smaller.desktop_opt
     "width": 1280, "height": 720}
 
 
+def test_a_netbook_screen_shows_the_window_smaller(desktop):
+    # 1024 x 600: the window's 623 lines and its frame's 21 are more than the screen has.
+    check_the_whole_frame_on_the_screen(desktop)
+
+
+test_a_netbook_screen_shows_the_window_smaller.desktop_options = {"width": 1024, "height": 600}
+
+
+def test_an_800_by_600_screen_shows_the_window_smaller(desktop):
+    check_the_whole_frame_on_the_screen(desktop)
+
+
+test_an_800_by_600_screen_shows_the_window_smaller.desktop_options = {"width": 800, "height": 600}
+
+
 def test_on_a_large_screen_the_window_stays_where_the_desktop_put_it(game):
     # Qt centres the window by its own reckoning of a frame; that frame lies on the screen, so
     # nothing moves it, and nothing scales it.
     assert game.geometry() == (484, 189) + WINDOW, game.geometry()
-    assert game.scale == 1.0
+    assert game.board_scale == 1.0
 
 
 test_on_a_large_screen_the_window_stays_where_the_desktop_put_it.desktop_options = {

@@ -6,6 +6,7 @@
 
 #include "game/narration.h"
 #include "game_fixture.h"
+#include "support/self_play.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ TEST(Places, AreCellsOfAHundredPixelsWithTheZone) {
         {50, 600, "off the board"},
     };
     for (const auto& c : cases) EXPECT_EQ(DescribePlace(c.x, c.y), c.place) << c.x << "," << c.y;
+    // A zone by the cells its inside spans.
+    EXPECT_EQ(DescribeZone(kBlueBase), "at D1");
+    EXPECT_EQ(DescribeZone(kRedBase), "at E6");
+    EXPECT_EQ(DescribeZone(kBlueRepair), "from A2 to A3");
+    EXPECT_EQ(DescribeZone(kRedRepair), "from H4 to H5");
 }
 
 TEST(Distances, CountTheMovesToFightFromTheShipsReach) {
@@ -129,6 +135,38 @@ TEST_F(NarrationTest, EachFleetInFullNearestFirstWithDamageOnlyWhereThereIsSome)
     Place(kFalcon, 360, 150, kDestroyedDamage);
     Place(kRanger, 150, 60, kDestroyedDamage);
     EXPECT_EQ(DescribeFleet(game, Row(kHammer), Side::Red), "Red fleet, 0 afloat.");
+}
+
+TEST(PositionWords, HoldInEveryPositionOfRandomGames) {
+    // Games that hunt the enemy crowd the ships together: many fights in reach, many threats.
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CSeededChoices choices(seed);
+        CSelfPlay play(choices, seed % 2 == 0 ? 100 : 0);
+        for (int step = 0; step < 3000; ++step) {
+            ASSERT_EQ(play.Step(), "");
+            const CBattleGame& game = play.Game();
+            const Side side = game.SideToMove();
+            const RosterRow* selected = FindRow(side, play.Window().GetListSelection(side));
+            const std::string said = DescribePosition(game, selected);
+            ASSERT_LE(WordCount(said), kSummaryWords) << said;
+            ASSERT_EQ(said.rfind(ToMove(side) + ".", 0), 0u) << said;
+            // Each fleet counts the ships afloat; the target's words hold on any ship.
+            for (const Side fleet : {Side::Blue, Side::Red}) {
+                int afloat = 0;
+                for (const RosterRow& row : SideRoster(fleet))
+                    afloat += IsDestroyed(game.Ship(row).damage) ? 0 : 1;
+                const std::string head =
+                    std::string(SideName(fleet)) + " fleet, " + std::to_string(afloat) + " afloat";
+                ASSERT_EQ(DescribeFleet(game, selected, fleet).rfind(head, 0), 0u);
+            }
+            if (selected) {
+                const CShip& ship = game.Ship(*selected);
+                ASSERT_FALSE(DescribeTarget(game, selected, ship.x, ship.y).empty());
+                ASSERT_FALSE(DescribeExactPoint(game, selected, ship.x, ship.y).empty());
+            }
+        }
+    }
 }
 
 TEST(Keys, AreSaidInFewWords) {

@@ -3,11 +3,13 @@
 // would, at whole and fractional scale factors alike.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPaintDevice>
+#include <QTest>
 #include <QWidget>
 #include <string>
 
@@ -101,6 +103,38 @@ TEST_F(Repaint, EveryRefreshLeavesWhatAFullRepaintShows) {
     ClickBoard(360, 30);
     ASSERT_EQ(dlg.Ship(Side::Red, 2).y, 570) << "a new game";
     EXPECT_EQ(Stale(), "") << "Falcon wins and Yes starts a new game";
+}
+
+// The board by keys: the band round its edge as the focus comes and goes, and the target's mark
+// as it moves, onto the band at the board's corner and away, and as the turn moves it on.
+TEST_F(Repaint, TheBoardsFocusAndTargetLeaveNothingBehind) {
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    };
+    dlg.List(Side::Blue).GetQWidget()->setFocus();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(dlg.GetQDialog()->focusWidget(), dlg.m_board.GetQWidget());
+    EXPECT_EQ(Stale(), "") << "the board takes the focus";
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* what;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, "ten to the right"},
+        {Qt::Key_Down, Qt::ShiftModifier, "one down"},
+        {Qt::Key_Left, Qt::ControlModifier, "to the board's left edge"},
+        {Qt::Key_Up, Qt::ControlModifier, "into the board's corner, on the band"},
+        {Qt::Key_Right, Qt::NoModifier, "out of the corner"},
+        {Qt::Key_Home, Qt::NoModifier, "back on Hammer"},
+        {Qt::Key_Right, Qt::ControlModifier, "to the right edge of Hammer's square"},
+        {Qt::Key_Space, Qt::NoModifier, "the move; the target goes on to Ranger"},
+        {Qt::Key_Tab, Qt::NoModifier, "the focus leaves the board"},
+    };
+    for (const auto& step : steps) {
+        press(step.key, step.mods);
+        EXPECT_EQ(Stale(), "") << step.what;
+    }
+    EXPECT_NE(dlg.GetQDialog()->focusWidget(), dlg.m_board.GetQWidget());
 }
 
 }  // namespace

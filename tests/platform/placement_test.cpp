@@ -42,11 +42,12 @@ TEST(Placement, AWindowThatDoesNotFitIsShownAtTheLargestScaleThatDoes) {
     } cases[] = {
         {{1920, 1080}, 1.0, 1.0},  {{1280, 720}, 1.0, 1.0},  {{1920, 1080}, 1.25, 1.25},
         {{1366, 768}, 1.25, 0},    {{1280, 720}, 1.25, 0},   {{1280, 1024}, 16.0, 0},
-        // Nothing below 1 is drawn whole: such a screen keeps 1, and the window is placed.
-        {{1024, 600}, 1.0, 1.0},   {{800, 600}, 1.25, 1.0},  {{1920, 1080}, 0.5, 1.0},
+        {{1024, 600}, 1.0, 0},     {{800, 600}, 1.25, 0},    {{1920, 1080}, 0.5, 0.5},
+        // Never below the smallest, whether the screen or the scale asked for is too small.
+        {{200, 150}, 1.0, kSmallestShownScale},   {{1920, 1080}, 0.1, kSmallestShownScale},
     };
     for (const Case& c : cases) {
-        const qreal s = ScaleThatFits(kWindow, kOpenbox, c.area, c.scale, 1.0);
+        const qreal s = ScaleThatFits(kWindow, kOpenbox, c.area, c.scale, kSmallestShownScale);
         if (c.expected > 0) {
             EXPECT_EQ(s, c.expected) << c.area.width() << "x" << c.area.height() << "@" << c.scale;
             continue;

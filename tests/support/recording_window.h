@@ -33,6 +33,10 @@ public:
     // lists, only Blue enabled. Logs nothing and clears the log, so a test starts from silence.
     void StartGame() {
         Reset();
+        ClearRecords();
+    }
+    // Forgets what was recorded, as between the clicks of a benchmark.
+    void ClearRecords() {
         log.clear();
         told.clear();
         toldAt.clear();

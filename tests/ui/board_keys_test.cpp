@@ -228,6 +228,7 @@ TEST_F(BoardKeys, TheBoardsPartsAreOnTheAccessibilityTree) {
     EXPECT_EQ(names(), expected);
     QAccessibleInterface* hammer = board->child(5);
     EXPECT_EQ(hammer->text(QAccessible::Description), "Blue bomber, at A1");
+    EXPECT_EQ(board->child(3)->text(QAccessible::Description), "from A2 to A3");  // Blue repair
     const QPoint origin = dlg.GetClientWidget()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(hammer->rect(), QRect(origin + QPoint(50 - 18, 20 - 13), QSize(36, 27)));
     EXPECT_EQ(hammer->parent(), board);

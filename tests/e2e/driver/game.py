@@ -29,6 +29,8 @@ except (ImportError, ValueError) as error:  # reported when a test needs it
 # The board's coordinates are the client area's; the first ship of each side and where each
 # starts, for tests that need a ship to move.
 BOARD_SIZE = (800, 600)
+# The client area (the board and the panel right of it), in the board's pixels.
+CLIENT_SIZE = (932, 600)
 
 # Each fleet's list is found by its label; the ships in list order, each with where it starts and
 # how far it moves (half the side of its movement square).
@@ -46,6 +48,11 @@ SHIPS = {
 # four moves, each to a corner of its square and never within fighting reach of a Red ship.
 BLUE_WIN_ROUTE = [(256, 185), (391, 320), (460, 455), (460, 560)]
 SELECTION_YELLOW = (255, 255, 0)
+# What a screen reader says as the keyboard comes to the board: its name, without a role word,
+# and the first time what it is for, before whose turn it is.
+BOARD_SAID = "Board."
+BOARD_INTRO = ("Your moves by keys: the arrows move a target, Space moves the selected ship there, "
+               "F1 says the keys.")
 
 
 def _require_atspi():
@@ -133,6 +140,7 @@ class Game:
         self.exe = exe or game_program()
         self.process = None
         self.scale = 1.0
+        self.board_scale = 1.0
         self.app = None
         self.window_id = None
         self.stderr_path = os.path.join(desktop.home, "orvane.stderr")
@@ -161,10 +169,15 @@ class Game:
                  "the main window to show")
         self.window_id = wait_for(self._find_window, "the main window on the X server")
         # Qt's bridge reports positions in the window's logical pixels; the screen has device
-        # ones. The scale is the one the game shows itself at: QT_SCALE_FACTOR's, or less where
-        # the window would not fit the screen at that.
+        # ones: `scale` device pixels to a logical one, QT_SCALE_FACTOR's or less where the
+        # window would not fit the screen at that. Below 1 the game draws its window smaller
+        # itself: `board_scale` device pixels to a pixel of the board, the scale the game shows
+        # itself at.
         logical = self.main_window().get_extents(Atspi.CoordType.SCREEN).width
         self.scale = self.geometry()[2] / logical if logical > 0 else 1.0
+        client = self.control("filler", None, self.main_window())
+        shown = client.get_extents(Atspi.CoordType.SCREEN).width * self.scale
+        self.board_scale = shown / CLIENT_SIZE[0]
         wait_for(lambda: self.focused() is not None, "the keyboard focus in the game")
         return self
 
@@ -330,7 +343,7 @@ class Game:
 
     def click_board(self, x, y):
         left, top = self.board_origin()
-        self.desktop.click(left + round(x * self.scale), top + round(y * self.scale))
+        self.desktop.click(left + round(x * self.board_scale), top + round(y * self.board_scale))
 
     def board(self, scale=1):
         """The board as it is on the screen: an Image of BOARD_SIZE times the screen's scale (the

@@ -355,3 +355,42 @@ def test_the_title_bar_shows_active_and_inactive_plainly():
             assert contrast(on_face, off_face) >= 1.5, (scale, on_face, off_face)
             desktop.keys("Escape")
             game.gone("About Orvane")
+
+
+def test_a_netbook_screen_shows_the_whole_window_smaller():
+    # 1024 x 600: the window with its own title bar is taller than the screen at scale 1; it is
+    # shown smaller, whole, and the board's corners take clicks.
+    with Compositor("x11", width=1024, height=600) as desktop:
+        game = Game(desktop).launch()
+        view = game.window("Orvane")
+        left, top, right, bottom = view.frame
+        assert 0 <= left and 0 <= top and right <= 1024 and bottom <= 600, view
+        content_left, _, content_right, content_bottom = view.content
+        # The board's share of the window's width, the scale it is drawn at.
+        zoom = (content_right - content_left) / (932 + 2 * EDGE)
+        assert zoom < 1, view
+        ox = content_left + round(EDGE * zoom)
+        oy = content_bottom - round(EDGE * zoom) - round(BOARD_H * zoom)
+
+        def yellow_at(image, x, y):
+            px, py = ox + round(x * zoom), oy + round(y * zoom)
+            return any(image.pixel(px + dx, py + dy) == YELLOW
+                       for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+
+        # Weston fades a new window in.
+        shot = wait_for(lambda: (lambda i: yellow_at(i, 149, 10) and i)(desktop.screenshot()),
+                        "Hammer's square on the screen")
+        path = artifacts(".start.png")
+        if path:
+            shot.save_png(path)
+        # Hammer into the top left corner: Red's Ranger is to move (its square's left edge at
+        # 515); Ranger near the bottom right one: Blue is, Hammer's square round its corner.
+        for (x, y), (sx, sy), what in (((2, 2), (515, 500), "Red's square"),
+                                       ((754, 598), (101, 50), "Hammer's new square")):
+            mark = desktop.click(ox + round(x * zoom), oy + round(y * zoom))
+            try:
+                wait_for(lambda: yellow_at(desktop.screenshot(), sx, sy), what)
+            except AssertionError as error:
+                raise AssertionError(f"{error}; {desktop.where_clicks_went(mark, 'Orvane')}") \
+                    from None
+        game.stop()
