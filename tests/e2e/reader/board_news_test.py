@@ -65,9 +65,10 @@ def test_news_is_said_once_and_a_new_game_is_announced(reader, game):
     assert said == [BOARD_SAID, red], said
     assert said_after(reader, game, "l") == [moved]
 
-    # File > New, from the board: a new game, whose turn and ship; no last move in it.
-    said_after(reader, game, "alt+f")
-    said = reader.hear("New game. Blue to move, Hammer selected.", lambda: game.press("n"))
+    # File > New, from the board (F10 opens the File menu on New): a new game, whose turn and
+    # ship; no last move in it.
+    reader.hear("New.", lambda: game.press("F10"))
+    said = reader.hear("New game. Blue to move, Hammer selected.", lambda: game.press("Return"))
     assert not any(u.startswith("Hammer to") for u in said), said
     assert said_after(reader, game, "l") == ["No move yet."]
     said_after(reader, game, "Tab")
