@@ -146,6 +146,12 @@ def test_one_object_has_the_focus_after_a_move_by_keys_and_a_tab_away(game):
     game.press("shift+Tab")
     game.wait_focus("filler", "Board")
     assert [n.get_role_name() for n in focused_objects(game)] == ["filler"]
+    # A click while the keyboard stays on a figure: its news, beside the focus, takes none.
+    game.press("Tab")
+    game.wait_focus("text", "Damage")
+    game.click_board(*SHIPS["Red"][0][1:3])
+    game.wait_turn("Blue")
+    assert [n.get_name() for n in focused_objects(game)] == ["Damage"]
 
 
 class Walker:
