@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bare_board.h"
 #include "game/roster.h"
@@ -189,5 +191,8 @@ int main(int argc, char** argv) {
     g_dialog = &dialog;
     g_board = board;
     dialog.exec();
-    return 0;
+    // Ends without tearing Qt down, as the game does where that can hang (Qt 6.4's Wayland
+    // client now and then deadlocks closing its connection); the figures are taken by then.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
