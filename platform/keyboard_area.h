@@ -8,8 +8,8 @@
 // in lParam; a handler that returns 0 leaves the key to the dialog, so Tab, Esc and the menus
 // keep working), and its gaining and losing the focus as WM_SETFOCUS and WM_KILLFOCUS; for
 // readers, its name and description (CWnd's), its parts as accessible children (name,
-// description and place on screen), and Announce, which readers say at once, as they say a
-// control that the focus comes to.
+// description and place on screen), and Announce, which readers say at once, as the focus's news
+// or beside the focus.
 // Not implemented: painting of its own (what the dialog paints beneath shows through), mouse
 // input, several areas on one dialog.
 #pragma once
@@ -44,13 +44,23 @@ public:
     // hand, so that readers learn of a part gone without having to look).
     void SetPartsSource(std::function<std::vector<Part>()> source);
     void PartsChanged();
-    // Readers say `text` now, as the focus's news, placed at `where` (client coordinates), each
-    // time, the same words too. FALSE, and nothing said, while the area does not have the
-    // keyboard focus of the active window, unless `anywhere`: then readers leave the control
-    // they were reading for the news, and come back to it with the next key there; while the
-    // window is not active (a box of its own is open) the news waits, and readers hear it as
-    // the window has the keyboard again, before the control that takes the focus.
-    BOOL Announce(const char* text, const CRect& where, bool anywhere = false);
+    // How readers hear a piece of news.
+    enum class Say {
+        // As the focus's news, while the area has the keyboard focus of the active window;
+        // otherwise not at all.
+        WhileFocused,
+        // As the focus's news wherever the keyboard is: readers leave the control they were
+        // reading for it, and come back to it with the next key there.
+        Anywhere,
+        // Beside the focus, before the words of the control or box that the keyboard goes to
+        // next: readers drop the news of a focus that the next one follows at once.
+        BeforeFocusMoves,
+    };
+    // Readers say `text` now, each time, the same words too, placed at `where` (client
+    // coordinates). While the window is not active (a box of its own is open), unless
+    // WhileFocused, once it has the keyboard again, as the first thing readers say there. FALSE
+    // when nothing is said.
+    BOOL Announce(const char* text, const CRect& where, Say say = Say::WhileFocused);
 
 private:
     // Forgets the widget when it goes first (keyboard_area.cpp).

@@ -161,6 +161,7 @@ void CBattleDlg::OnSetFocus() {
 
 void CBattleDlg::OnKillFocus() {
     RepaintBoardFocus();
+    m_voice.BoardLeft();
 }
 
 void CBattleDlg::RepaintBoardFocus() {
@@ -237,6 +238,7 @@ void CBattleDlg::OnFileNew() {
     CDialog::OnInitDialog();
     StartGame();
     InvalidateRect(nullptr, TRUE);
+    m_voice.NewGameBegins();
 }
 
 // --- the game's window operations ---
@@ -282,7 +284,6 @@ bool CBattleDlg::AskYesNo(const char* text, const char* caption) {
 }
 
 void CBattleDlg::NewGame() {
-    m_voice.NewGameBegins();
     OnFileNew();
 }
 

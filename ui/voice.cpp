@@ -13,8 +13,12 @@
 
 namespace {
 
-// What screen readers call the board.
+// What screen readers call the board, and what it is for, which they hear the first time the
+// keyboard comes to it.
 constexpr const char* kBoardName = "Board";
+constexpr const char* kBoardIntro =
+    "Your moves by keys: the arrows move a target, Space moves the selected ship there, F1 says "
+    "the keys.";
 
 // The panel's controls that take the focus besides the lists, whose figures a move can change.
 constexpr int kFigures[] = {IDC_DAMAGE, IDC_EXPERIENCE, IDC_MORALE, IDC_TROOPS,
@@ -91,34 +95,63 @@ void CVoice::TurnChanged() {
     CString entry;
     const bool selected = list.GetLBText(list.GetCurSel(), entry) != CB_ERR;
     const std::string text = std::string(entry);
+    const std::string turn = DescribeBoardTurn(mover, FleetName(mover), selected ? &text : nullptr);
     m_controls.board.SetAccessibleDescription(
-        DescribeBoardTurn(mover, FleetName(mover), selected ? &text : nullptr).c_str());
+        (m_introduced ? turn : std::string(kBoardIntro) + " " + turn).c_str());
+}
+
+void CVoice::BoardLeft() {
+    // Readers have read the board's description by the time the keyboard leaves it.
+    if (m_introduced) return;
+    m_introduced = true;
+    TurnChanged();
 }
 
 void CVoice::MoveBegins() {
-    m_focusBefore = FocusedControl();
-    m_told = false;
+    m_inMove = true;
     m_newGame = false;
 }
 
 void CVoice::Told(const MoveOutcome& outcome) {
-    m_outcome = outcome;
-    m_told = true;
+    // Said as soon as the rules tell it: before the turn passes, and the keyboard with it from
+    // one list to the other, so that the outcome comes before the words of the list; before the
+    // question a win asks. A refused move keeps the turn; any other says whose turn it is next.
+    std::string text = DescribeOutcome(outcome, false);
+    if (outcome.kind != MoveOutcome::Kind::Refused && !outcome.won) {
+        const Side next = Enemy(outcome.side);
+        text += " " + DescribeTurn(next, FindRow(next, ListOf(next).GetCurSel()));
+    }
+    m_lastNews = text;
+    // On the board the keyboard stays where it is, but for the box a win brings up; elsewhere
+    // it goes to the other list with the turn.
+    using Say = CKeyboardArea::Say;
+    const bool stays = m_controls.board.HasFocus() && !outcome.won;
+    m_controls.board.Announce(text.c_str(), m_keys.TargetRect(),
+                              stays ? Say::WhileFocused : Say::BeforeFocusMoves);
 }
 
 void CVoice::NewGameBegins() {
-    m_newGame = true;
+    m_lastNews.clear();
+    // After a win the rules pass the turn once the new game has begun: the players hear whose
+    // turn it is when the move is over.
+    if (m_inMove) {
+        m_newGame = true;
+    } else {
+        SayNewGame();
+    }
 }
 
 void CVoice::MoveEnds() {
-    if (!m_told) return;
-    m_told = false;
-    // A refused move keeps the turn, so only a move says whose turn it is now.
-    const std::string what = DescribeOutcome(m_outcome, m_newGame);
-    const bool passed = m_outcome.kind != MoveOutcome::Kind::Refused;
-    const std::string turn = passed ? DescribeTurn(m_game.SideToMove(), m_window.MoverRow()) : "";
-    m_lastNews = passed ? what + " " + turn : what;
-    Say(m_lastNews, m_focusBefore, what);
+    m_inMove = false;
+    if (m_newGame) SayNewGame();
+    m_newGame = false;
+}
+
+void CVoice::SayNewGame() {
+    // Wherever the keyboard is: the news of a new game is told once, and no description keeps
+    // it to be read again when the focus comes back.
+    const std::string text = "New game. " + DescribeTurn(m_game.SideToMove(), m_window.MoverRow());
+    m_controls.board.Announce(text.c_str(), m_keys.TargetRect(), CKeyboardArea::Say::Anywhere);
 }
 
 void CVoice::Answer(BoardRequest request) {
@@ -164,34 +197,7 @@ void CVoice::Answer(BoardRequest request) {
     }
 }
 
-CWnd* CVoice::FocusedControl() {
-    if (m_controls.board.HasFocus()) return &m_controls.board;
-    for (CWnd* list : {static_cast<CWnd*>(&m_controls.blue), static_cast<CWnd*>(&m_controls.red)})
-        if (list->HasFocus()) return list;
-    for (const int id : kFigures)
-        if (CWnd* figure = m_controls.dialog.GetDlgItem(id); figure && figure->HasFocus())
-            return figure;
-    return nullptr;
-}
-
 void CVoice::Announce(const std::string& text) {
     m_controls.board.Announce(text.c_str(), m_keys.TargetRect());
 }
 
-void CVoice::Say(const std::string& text, CWnd* focusBefore, const std::string& listText) {
-    if (m_controls.board.Announce(text.c_str(), m_keys.TargetRect())) return;
-    CWnd* now = FocusedControl();
-    if (!now) return;
-    // Where the focus is about to arrive, readers read the control with its description: on a
-    // list the turn passed to, along with its ship and whose turn it is; on any control when the
-    // window is being activated again after a box. The description tells the move first.
-    const bool list = now == &m_controls.blue || now == &m_controls.red;
-    if ((list && now != focusBefore) || !now->IsWindowActive()) {
-        const bool saysTurn = list || now == &m_controls.board;
-        now->SetAccessibleDescription(CString(saysTurn ? listText : text) + " " +
-                                      now->GetAccessibleDescription());
-        return;
-    }
-    // Elsewhere (a figure, or a list that keeps the focus), readers hear it as the board's news.
-    m_controls.board.Announce(text.c_str(), m_keys.TargetRect(), true);
-}

@@ -52,8 +52,12 @@ public:
     // the board.
     void TurnChanged();
 
+    // The keyboard left the board: readers have heard what it is for.
+    void BoardLeft();
+
     // A move, by a click or by a key, from its start to its end: what the rules told of it is
-    // said when it is over, where the keyboard is then.
+    // said at once, wherever the keyboard is; a new game, when it has begun (inside a move, a Yes
+    // after a win, once the move is over).
     void MoveBegins();
     void Told(const MoveOutcome& outcome);
     void NewGameBegins();
@@ -62,14 +66,10 @@ public:
     // The answer to a key of the board.
     void Answer(BoardRequest request);
 
-    // The control that has the keyboard, of those a move can leave it on; nullptr for none.
-    CWnd* FocusedControl();
 
 private:
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_controls.blue : m_controls.red; }
-    // Readers hear `text` where the keyboard is: the board's news, or, on a list or a figure
-    // (after a click), in the description they read with it.
-    void Say(const std::string& text, CWnd* focusBefore, const std::string& listText);
+    void SayNewGame();
     // Readers hear `text` as the board's news, placed at the target.
     void Announce(const std::string& text);
 
@@ -78,11 +78,9 @@ private:
     Window& m_window;
     Controls m_controls;
 
-    // The move under way: where the keyboard was when it began, what the rules told of it, and
-    // whether a new game began inside it (a Yes after a win).
-    CWnd* m_focusBefore = nullptr;
-    bool m_told = false;
-    MoveOutcome m_outcome;
+    bool m_introduced = false;  // whether readers have heard what the board is for
+    // Whether a move is under way, and whether a new game began inside it (a Yes after a win).
+    bool m_inMove = false;
     bool m_newGame = false;
     std::string m_lastNews;  // what readers last heard of a move, for the key that repeats it
 };

@@ -8,12 +8,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
-#include <algorithm>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/a11y/area_news.h"
 #include "platform/a11y/control_accessible.h"
 #include "platform/desktop/zoom.h"
 #include "platform/dialog.h"
@@ -58,10 +57,10 @@ UINT KeyCode(const QKeyEvent* event) {
 
 class AreaWidget;
 
-// One thing inside the area as readers find it: a part, or a piece of news.
+// One thing on the board as readers find it.
 class PartAccessible : public QAccessibleInterface {
 public:
-    PartAccessible(AreaWidget* area, CKeyboardArea::Part part, bool news);
+    PartAccessible(AreaWidget* area, CKeyboardArea::Part part);
 
     bool isValid() const override { return !m_area.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -77,11 +76,8 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    // News is read as a list's items are when the focus comes to them, by its words alone; the
-    // parts are pictures on the board.
-    QAccessible::Role role() const override {
-        return m_news ? QAccessible::ListItem : QAccessible::Graphic;
-    }
+    // The parts are pictures on the board.
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override;
 
     int Key() const { return m_part.key; }
@@ -95,7 +91,6 @@ public:
 private:
     QPointer<AreaWidget> m_area;
     CKeyboardArea::Part m_part;
-    bool m_news;
 };
 
 // Readers forget an object only when told that it is gone; then it goes.
@@ -112,18 +107,15 @@ public:
         // Clicks go through to the client area beneath: a click is the dialog's, never the
         // area's.
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Qt tells the application of a focus change after the control's focus-in and before it
-        // tells readers: the news that waited goes first. Other news keeps the focus for readers
-        // only until the keyboard goes anywhere else.
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            m_newsFocused = false;
-            if (m_held.empty() || !now || now->window() != window() || !isActiveWindow()) return;
-            std::vector<CKeyboardArea::Part> held;
-            held.swap(m_held);
-            for (CKeyboardArea::Part& news : held) Announce(std::move(news));
-        });
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { m_news.FocusChanged(now); });
     }
-    ~AreaWidget() override { Forget(); }
+    ~AreaWidget() override {
+        // The base's destructor gives the focus away, which Qt announces: by then this class's
+        // members are gone, so the watch on focus changes goes first.
+        QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+        Forget();
+    }
 
     // The player's own Tab brings the keyboard here, never a disabled control handing it on;
     // readers find the area's description where CWnd keeps it.
@@ -149,54 +141,23 @@ public:
             Qt::QueuedConnection);
     }
 
-    void Announce(CKeyboardArea::Part news) {
-        // A focus that does not move is no news to Orca, so each piece of news is a new object.
-        // Orca also takes a new object for the one it has just read, and stays silent, when the
-        // two share role, name and place on the screen: the same words again (a key pressed
-        // twice, a summary that has not changed) would go unheard. So each piece of news covers
-        // its place or that place one pixel smaller, in turn, and never the place of the one
-        // before.
-        if (m_smaller) {
-            news.rect.right = std::max(news.rect.left, news.rect.right - 1);
-            news.rect.bottom = std::max(news.rect.top, news.rect.bottom - 1);
-        }
-        m_smaller = !m_smaller;
-        m_news.push_back(Register(std::move(news), true));
-        m_newsFocused = true;
-        QAccessibleEvent focus(m_news.back(), QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-        // The earlier ones stay a while: a reader that lags behind a quick player still asks
-        // about each piece of news it was told of, and one that has gone would be dropped. Then
-        // readers are told it is gone, after the news.
-        while (m_news.size() > kKeptNews) {
-            Remove(m_news.front());
-            m_news.pop_front();
-        }
-    }
-    // News while a box of the window's own has the keyboard: readers would drop it (it comes
-    // from a window that is not active), so it waits until the window has the keyboard again,
-    // and is said before the control that takes the focus there.
-    void Hold(CKeyboardArea::Part news) { m_held.push_back(std::move(news)); }
+    AreaNews& News() { return m_news; }
 
     // The parts in order, then the latest news.
     int Count() const {
         Refresh();
-        return static_cast<int>(m_parts.size() + (m_news.empty() ? 0 : 1));
+        return static_cast<int>(m_parts.size() + (m_news.Latest() ? 1 : 0));
     }
     QAccessibleInterface* At(int index) const {
         Refresh();
         if (index < 0) return nullptr;
         if (static_cast<std::size_t>(index) < m_parts.size())
             return m_parts[static_cast<std::size_t>(index)];
-        return index == static_cast<int>(m_parts.size()) && !m_news.empty() ? m_news.back()
-                                                                            : nullptr;
+        return index == static_cast<int>(m_parts.size()) ? m_news.Latest() : nullptr;
     }
     // Only one object has the focus for readers: the latest news, from when it is said until
     // the keyboard moves; else the control that has the keyboard.
-    bool HasFocusedNews(const QAccessibleInterface* part) const {
-        return m_newsFocused && !m_news.empty() && m_news.back() == part;
-    }
-    bool NewsHasFocus() const { return m_newsFocused && !m_news.empty(); }
+    bool NewsHasFocus() const { return m_news.HasFocus(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -245,7 +206,7 @@ private:
                 if (iface->Update(std::move(part))) renamed.push_back(iface);
                 now.push_back(iface);
             } else {
-                now.push_back(Register(std::move(part), false));
+                now.push_back(Register(std::move(part)));
                 added.push_back(now.back());
             }
         }
@@ -261,18 +222,15 @@ private:
             QAccessible::updateAccessibility(&name);
         }
     }
-    PartAccessible* Register(CKeyboardArea::Part part, bool news) const {
-        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part), news);
+    PartAccessible* Register(CKeyboardArea::Part part) const {
+        auto* iface = new PartAccessible(const_cast<AreaWidget*>(this), std::move(part));
         QAccessible::registerAccessibleInterface(iface);
         return iface;
     }
     void Forget() {
         for (QAccessibleInterface* part : m_parts)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
-        for (QAccessibleInterface* part : m_news)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
         m_parts.clear();
-        m_news.clear();
     }
 
     CDialog& m_dialog;
@@ -280,16 +238,15 @@ private:
     mutable bool m_stale = true;
     bool m_refreshDue = false;
     mutable std::vector<PartAccessible*> m_parts;
-    std::deque<QAccessibleInterface*> m_news;
-    bool m_newsFocused = false;
-    static constexpr std::size_t kKeptNews = 8;
-    bool m_smaller = false;  // whether the next piece of news stands one pixel smaller
-    std::vector<CKeyboardArea::Part> m_held;
+    AreaNews m_news{this};
 };
 
+// Readers call the area by its name and description alone: Orca says no role word for a
+// client area, where a canvas would be "canvas" each time the keyboard comes, a word a player
+// can do nothing with.
 class AreaAccessible : public QAccessibleWidget {
 public:
-    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
+    explicit AreaAccessible(AreaWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
     int childCount() const override { return Area()->Count(); }
     QAccessibleInterface* child(int index) const override { return Area()->At(index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -312,8 +269,8 @@ private:
     AreaWidget* Area() const { return static_cast<AreaWidget*>(widget()); }
 };
 
-PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part, bool news)
-    : m_area(area), m_part(std::move(part)), m_news(news) {}
+PartAccessible::PartAccessible(AreaWidget* area, CKeyboardArea::Part part)
+    : m_area(area), m_part(std::move(part)) {}
 
 QAccessibleInterface* PartAccessible::parent() const {
     return m_area ? QAccessible::queryAccessibleInterface(m_area.data()) : nullptr;
@@ -330,8 +287,6 @@ QRect PartAccessible::rect() const {
 QAccessible::State PartAccessible::state() const {
     QAccessible::State s;
     s.readOnly = true;
-    s.focusable = m_news;
-    s.focused = m_news && m_area && m_area->HasFocusedNews(this);
     s.invisible = !m_area || !m_area->isVisible();
     return s;
 }
@@ -383,14 +338,18 @@ void CKeyboardArea::PartsChanged() {
     if (AreaWidget* area = WidgetOf(m_widget)) area->PartsChanged();
 }
 
-BOOL CKeyboardArea::Announce(const char* text, const CRect& where, bool anywhere) {
+BOOL CKeyboardArea::Announce(const char* text, const CRect& where, Say say) {
     AreaWidget* area = WidgetOf(m_widget);
     if (!area) return FALSE;
-    Part news{CString(text), CString(), where};
-    if (area->hasFocus() || (anywhere && area->isActiveWindow())) {
-        area->Announce(std::move(news));
-    } else if (anywhere) {
-        area->Hold(std::move(news));
+    NewsItem news{QString::fromUtf8(text ? text : ""),
+                  QRect(where.left, where.top, where.Width(), where.Height())};
+    if (!area->isActiveWindow()) {
+        if (say == Say::WhileFocused) return FALSE;
+        area->News().Hold(std::move(news));
+    } else if (say == Say::BeforeFocusMoves) {
+        area->News().Beside(std::move(news));
+    } else if (say == Say::Anywhere || area->hasFocus()) {
+        area->News().AtFocus(std::move(news));
     } else {
         return FALSE;
     }

@@ -189,6 +189,12 @@ void Sift(QAccessibleEvent* event) {
     if ((type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) &&
         iface->textInterface() && iface->state().readOnly)
         return;
+    // Nor its changes while it does not have the keyboard: readers ask for a text when they
+    // read it (they keep no copy), and each change is two messages to every reader, sent
+    // while the move is still being answered.
+    if (IsText(type) && iface->role() == QAccessible::EditableText && iface->state().readOnly &&
+        !iface->state().focused)
+        return;
     if (type == QAccessible::ObjectDestroyed) {
         const QAccessible::Id id = QAccessible::uniqueId(iface);
         std::erase_if(s.waiting, [id](const Waiting& w) { return w.id == id; });
@@ -198,6 +204,11 @@ void Sift(QAccessibleEvent* event) {
     }
     if (s.depth == 0 || !s.window) {
         if (type == QAccessible::ValueChanged && IsList(iface) && !ChoiceIsNews(iface)) return;
+        Send(event);
+        return;
+    }
+    if (type == QAccessible::ObjectShow && iface->role() == QAccessible::Notification) {
+        // The news said beside the focus: at once, before the changes that wait.
         Send(event);
         return;
     }

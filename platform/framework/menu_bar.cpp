@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 
 namespace {
 
@@ -69,6 +70,13 @@ WindowMenuBar::WindowMenuBar(QWidget* parent, MenuBarOwner& owner)
 WindowMenu* WindowMenuBar::AddMenu(const QString& title) {
     auto* menu = new WindowMenu(*this, title, this);
     addMenu(menu);
+    // A menu closed otherwise than by its keys (a click elsewhere) leaves the keyboard with the
+    // bar and nothing open: it goes back to the controls, unless another menu opened instead.
+    QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() && !QApplication::activePopupWidget()) Leave();
+        });
+    });
     return menu;
 }
 
@@ -80,6 +88,10 @@ void WindowMenuBar::OpenMenu(int index) {
     QAction* action = actions().at(index);
     setActiveAction(action);  // opens its menu
     if (auto* menu = dynamic_cast<WindowMenu*>(action->menu())) menu->ActivateFirst();
+    // The bar takes the keyboard, as it does for Alt and a letter: a menu that closes for the
+    // next one leaves the keyboard here, not on the control it came from, which would be
+    // presented to readers between the two menus (and they would lose the menus' entries).
+    if (!hasFocus()) setFocus(Qt::MenuBarFocusReason);
 }
 
 void WindowMenuBar::Leave() {

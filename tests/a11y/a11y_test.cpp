@@ -47,6 +47,14 @@ protected:
     QString Read(int id, QAccessible::Text text) { return Control(id)->text(text); }
     QAccessibleInterface* Board() { return Accessible(dlg.m_board.GetQWidget()); }
     QString BoardDescription() { return Board()->text(QAccessible::Description); }
+    // Shift+Tab from the Blue list to the board, and Tab back.
+    void TheKeyboardVisitsTheBoard() {
+        dlg.List(Side::Blue).GetQWidget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), dlg.m_board.GetQWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dlg.List(Side::Blue).GetQWidget());
+    }
 };
 
 TEST_F(Accessibility, ListsAndTypeAreCalledByWhatTheyShowFiguresByTheirLabels) {
@@ -133,6 +141,18 @@ TEST_F(Accessibility, FigureIsReadWithoutTheSelectionItTakesOnFocus) {
     EXPECT_EQ(text->text(0, text->characterCount()), "150");
 }
 
+TEST_F(Accessibility, TheBoardSaysWhatItIsForUntilTheKeyboardHasBeenThere) {
+    const QString turn = "Blue (United America) to move; selected ship: Hammer";
+    EXPECT_TRUE(BoardDescription().startsWith("Your moves by keys: the arrows move a target"));
+    EXPECT_TRUE(BoardDescription().endsWith(" F1 says the keys. " + turn))
+        << BoardDescription().toStdString();
+    TheKeyboardVisitsTheBoard();
+    EXPECT_EQ(BoardDescription(), turn);
+    // Not again in a new game: the player knows the board by then.
+    dlg.SendMessage(WM_COMMAND, ID_FILE_NEW);
+    EXPECT_EQ(BoardDescription(), turn);
+}
+
 TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
     EXPECT_EQ(Board()->text(QAccessible::Name), "Board");
 
@@ -160,15 +180,14 @@ TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
              ClickBoard(hammer.x + 10, hammer.y);
          },
          // After the kill Blue's list moved on to the next entry, Longsword. The focus went
-         // with the turn to Red's list, which tells what the move did before the turn.
-         "Red (Europe) to move; selected ship: Ranger", "Fighter",
-         "Hammer to A1. Fights Ranger: Hammer destroyed; Ranger damage 38. Fighter; Red to "
-         "move"},
+         // with the turn to Red's list, whose description tells no move: readers hear the move
+         // once, as news, not again each time the focus comes back.
+         "Red (Europe) to move; selected ship: Ranger", "Fighter", "Fighter; Red to move"},
         {"Red chooses a ship", [&] { Choose(Side::Red, 2); },
          "Red (Europe) to move; selected ship: Falcon", "Fighter", "Light fighter; Red to move"},
         {"Red moves", [&] { PassTurn(Side::Red); },
          "Blue (United America) to move; selected ship: Longsword",
-         "Falcon to H6. Fighter; Blue to move", "Light fighter"},
+         "Fighter; Blue to move", "Light fighter"},
         {"Blue chooses its destroyed ship", [&] { Choose(Side::Blue, 0); },
          "Blue (United America) to move; selected ship: Hammer (KIA)", "Bomber; Blue to move",
          "Light fighter"},
@@ -186,6 +205,8 @@ TEST_F(Accessibility, DescriptionsFollowTheTurnAndTheSelection) {
          },
          start, "Bomber; Blue to move", "Fighter"},
     };
+    // The board says what it is for until the keyboard has been there.
+    TheKeyboardVisitsTheBoard();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();

@@ -137,7 +137,7 @@ TEST_F(NarrationTest, EachFleetInFullNearestFirstWithDamageOnlyWhereThereIsSome)
     EXPECT_EQ(DescribeFleet(game, Row(kHammer), Side::Red), "Red fleet, 0 afloat.");
 }
 
-TEST(PositionWords, KeepToTheirLimitInEveryPositionOfRandomGames) {
+TEST(PositionWords, HoldInEveryPositionOfRandomGames) {
     // Games that hunt the enemy crowd the ships together: many fights in reach, many threats.
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -151,6 +151,20 @@ TEST(PositionWords, KeepToTheirLimitInEveryPositionOfRandomGames) {
             const std::string said = DescribePosition(game, selected);
             ASSERT_LE(WordCount(said), kSummaryWords) << said;
             ASSERT_EQ(said.rfind(ToMove(side) + ".", 0), 0u) << said;
+            // Each fleet counts the ships afloat; the target's words hold on any ship.
+            for (const Side fleet : {Side::Blue, Side::Red}) {
+                int afloat = 0;
+                for (const RosterRow& row : SideRoster(fleet))
+                    afloat += IsDestroyed(game.Ship(row).damage) ? 0 : 1;
+                const std::string head =
+                    std::string(SideName(fleet)) + " fleet, " + std::to_string(afloat) + " afloat";
+                ASSERT_EQ(DescribeFleet(game, selected, fleet).rfind(head, 0), 0u);
+            }
+            if (selected) {
+                const CShip& ship = game.Ship(*selected);
+                ASSERT_FALSE(DescribeTarget(game, selected, ship.x, ship.y).empty());
+                ASSERT_FALSE(DescribeExactPoint(game, selected, ship.x, ship.y).empty());
+            }
         }
     }
 }

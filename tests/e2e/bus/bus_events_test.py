@@ -75,9 +75,10 @@ def check_move(what, events, before, after, roles):
         if kind == "object:selection-changed":
             assert before.get(path) != after.get(path), (
                 f"{what}: a list that kept its choice tells a selection: {events}")
-    # The news first: the focus comes before anything of another object than the one it
-    # leaves and the one it reaches (whose own states it is heard with).
-    focus = [i for i, (kind, _, _) in enumerate(events) if kind == "focus:"]
+    # The news first, at the focus or shown beside it: before anything of another object than
+    # the one the focus leaves and the one it reaches (whose own states it is heard with).
+    focus = [i for i, (kind, detail, _) in enumerate(events)
+             if kind == "focus:" or (kind == "object:state-changed:showing" and detail == 1)]
     assert focus, f"{what}: no news: {events}"
     news = events[focus[0]][2]
     left = [path for kind, detail, path in events[:focus[0]]
@@ -107,7 +108,7 @@ def test_a_move_tells_each_change_once_and_the_news_first(game):
     assert kinds.count("object:selection-changed") == 1, events
     # By keys on the board: the target's news, and a move committed by Space.
     game.press("shift+Tab")
-    game.wait_focus("canvas", "Board")
+    game.wait_focus("filler", "Board")
     move("the target moved", lambda: game.press("Right"))
     move("a move by Space", lambda: game.press("space"))
 
@@ -127,7 +128,7 @@ def focused_objects(game):
 def test_one_object_has_the_focus_after_a_move_by_keys_and_a_tab_away(game):
     game.wait_focus_on(game.fleet_list("Blue"), "the Blue list")
     game.press("shift+Tab")
-    game.wait_focus("canvas", "Board")
+    game.wait_focus("filler", "Board")
     game.press("Right", "space")
     # The news of the move has the focus, and nothing else.
     news = wait_for(lambda: [n for n in focused_objects(game) if n.get_role_name() == "list item"
@@ -138,8 +139,8 @@ def test_one_object_has_the_focus_after_a_move_by_keys_and_a_tab_away(game):
     game.wait_focus("text", "Damage")
     assert [n.get_name() for n in focused_objects(game)] == ["Damage"]
     game.press("shift+Tab")
-    game.wait_focus("canvas", "Board")
-    assert [n.get_role_name() for n in focused_objects(game)] == ["canvas"]
+    game.wait_focus("filler", "Board")
+    assert [n.get_role_name() for n in focused_objects(game)] == ["filler"]
 
 
 class Walker:
@@ -187,7 +188,7 @@ def test_a_reader_walking_the_board_after_every_move_keeps_flat_memory(game):
         assert kept <= {path for path, _, _, _ in after}, (first, after)
 
         game.press("shift+Tab")
-        game.wait_focus("canvas", "Board")
+        game.wait_focus("filler", "Board")
         # Target moves and commits (a move of length zero from Home passes the turn), each
         # followed by a walk once its news is there.
         keys = ["Right", "Down", "Left", "Up", "shift+Right", "ctrl+Down", "e", "s", "Home",

@@ -41,7 +41,7 @@ def find_board(pid):
         stack = [app]
         while stack:
             node = stack.pop()
-            if node.get_role() == Atspi.Role.CANVAS and node.get_name() == "Board":
+            if node.get_role() == Atspi.Role.FILLER and node.get_name() == "Board":
                 return node
             stack.extend(node.get_child_at_index(j) for j in range(node.get_child_count()))
     return None

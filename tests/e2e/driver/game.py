@@ -48,6 +48,11 @@ SHIPS = {
 # four moves, each to a corner of its square and never within fighting reach of a Red ship.
 BLUE_WIN_ROUTE = [(256, 185), (391, 320), (460, 455), (460, 560)]
 SELECTION_YELLOW = (255, 255, 0)
+# What a screen reader says as the keyboard comes to the board: its name, without a role word,
+# and the first time what it is for, before whose turn it is.
+BOARD_SAID = "Board."
+BOARD_INTRO = ("Your moves by keys: the arrows move a target, Space moves the selected ship there, "
+               "F1 says the keys.")
 
 
 def _require_atspi():

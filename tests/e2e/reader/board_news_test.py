@@ -1,6 +1,8 @@
 """What a player hears of the board's keys under Orca, by keys alone: every key that asks for words
-gets them each time it is pressed, the same words again when nothing has changed."""
+gets them each time it is pressed, the same words again when nothing has changed; news is said
+once, never again as the keyboard comes back; a new game is announced, and has no last move."""
 
+from game import BOARD_INTRO, BOARD_SAID
 from reader import reader_test
 
 # How long Orca stays quiet before what it said of a key counts as all it says: its words follow
@@ -26,7 +28,8 @@ def test_every_key_that_asks_for_words_is_heard_each_time(reader, game):
     assert said[0].startswith("Board"), said
     # At the start Hammer reaches nothing: the jumps say so, the target stays on the ship; the
     # arrows with Ctrl go to the edge of the square, and again, and on at the board's edge.
-    for key in ("s", "l", "e", "shift+e", "r", "b", "Next", "Prior", "Home", "ctrl+Left", "Left"):
+    for key in ("s", "l", "e", "shift+e", "r", "b", "Next", "Prior", "Home", "ctrl+Left", "Left",
+                "f", "shift+f", "p", "F1"):
         first, second = pressed_twice(reader, game, key)
         assert first and second == first, (key, first, second)
 
@@ -45,3 +48,29 @@ def test_every_key_that_asks_for_words_is_heard_each_time(reader, game):
     said_after(reader, game, "ctrl+Right")
     first, second = pressed_twice(reader, game, "space")
     assert first == second == ["No move: past the right limit."], (first, second)
+
+
+@reader_test
+def test_news_is_said_once_and_a_new_game_is_announced(reader, game):
+    blue = "Blue (United America) to move; selected ship: Hammer."
+    red = "Red (Europe) to move; selected ship: Ranger."
+    said = said_after(reader, game, "shift+Tab")
+    assert said == [BOARD_SAID, f"{BOARD_INTRO} {blue}"], said
+    moved = "Hammer to A1. Red to move, Ranger selected."
+    assert said_after(reader, game, "space") == [moved]
+
+    # Away and back: the board says whose turn it is, not the move again; L asks for it.
+    said_after(reader, game, "Tab")
+    said = said_after(reader, game, "shift+Tab")
+    assert said == [BOARD_SAID, red], said
+    assert said_after(reader, game, "l") == [moved]
+
+    # File > New, from the board (F10 opens the File menu on New): a new game, whose turn and
+    # ship; no last move in it.
+    reader.hear("New.", lambda: game.press("F10"))
+    said = reader.hear("New game. Blue to move, Hammer selected.", lambda: game.press("Return"))
+    assert not any(u.startswith("Hammer to") for u in said), said
+    assert said_after(reader, game, "l") == ["No move yet."]
+    said_after(reader, game, "Tab")
+    said = said_after(reader, game, "shift+Tab")
+    assert said == [BOARD_SAID, blue], said

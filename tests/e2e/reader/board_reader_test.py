@@ -4,12 +4,12 @@ once, in the order it happened: a plain move, a refused one, a boarding, a fight
 lost, a repair, the win and "Play again?". And a click of a sighted partner while the focus is
 on a figure: the move and the turn passing are heard all the same."""
 
+import statistics
 import sys
 import time
 
+from game import BOARD_INTRO, BOARD_SAID as BOARD
 from reader import reader_test
-
-BOARD = "Board canvas."
 
 
 def board_description(side, fleet, ship):
@@ -88,8 +88,9 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p = Player(reader, game)
     assert reader.at_start[-1] == "Bomber; Blue to move.", reader.at_start
 
-    # The board, one key from the Blue list; the target starts on the selected ship.
-    description = board_description("Blue", "United America", "Hammer")
+    # The board, one key from the Blue list, says what it is for the first time; the target
+    # starts on the selected ship.
+    description = f'{BOARD_INTRO} {board_description("Blue", "United America", "Hammer")}'
     said = p.hear(description, "shift+Tab")
     assert said == [BOARD, description], said
     p.target("A1.", "Right")
@@ -135,6 +136,11 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p.commit("Hunter to G4. Blue to move, UESC Washington selected.")
     p.target("F5.", "ctrl+Right", "ctrl+Down")
     p.commit("UESC Washington to F5. Red to move, Hunter selected.")
+    # A position with threats, reached by moves: the summary names them within its 35 words.
+    said = p.hear_ending(".", "s", until=lambda u: u.startswith("Red to move. Hunter"))
+    assert ("Threats: UESC Washington can reach your base; enemies can reach Hunter"
+            in said[-1]), said
+    assert len(said[-1].split()) <= 35, said
     p.choose("Red", "Ranger", "Fighter", "Up")
     p.commit("Ranger to G6. Blue to move, UESC Washington selected.")
 
@@ -183,34 +189,45 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p.commit("Ranger to G6. Blue to move, Nightstalker selected.")
     p.target("E5.", "ctrl+Down", *["Right"] * 7)
     p.commit("Nightstalker to E5. Red to move, Ranger selected.")
+    # One move from the Red base: Red hears the threat to its base.
+    said = p.hear_ending(".", "s", until=lambda u: u.startswith("Red to move. Ranger"))
+    assert "Threats: Nightstalker can reach your base" in said[-1], said
+    assert len(said[-1].split()) <= 35, said
     p.commit("Ranger to G6. Blue to move, Nightstalker selected.")
     p.target("E6, in the Red base; wins.", "b")
 
-    # The win: the box says who won; after a Yes the board tells the move and the new game.
+    # The win: the move first, then the box that says who won; after a Yes the new game, whose
+    # turn it is and their ship, as the first thing the window says when it is back.
     mark = reader.mark()
     game.press("space")
-    said = reader.hear("Blue wins! Play again?", since=mark)
-    assert "Blue wins! Play again?" in said and said[0].endswith("Play again?"), said
+    said = reader.hear("Yes push button.", since=mark)
+    assert said == ["Nightstalker to E6, in the Red base. Blue wins.", "alert Play again?",
+                    "Blue wins! Play again?", "Yes push button."], said
     game.window("Play again?")
-    # The window comes back with the box gone, and the board tells the move and the new game:
-    # as its news when the focus is back in time, else in its description as the focus arrives.
-    moved = "Nightstalker to E6, in the Red base. New game."
-    either = [f"{moved} Red to move, Ranger selected.",
-              f"{moved} Red (Europe) to move; selected ship: Ranger."]
-    said = p.hear_ending(".", "Return", until=lambda u: u in either)
-    assert said[-2:] in ([BOARD, either[0]], [BOARD, either[1]]), said
-    # The new game goes on on the board: the loser's ship under the target.
+    before_yes = game.stderr()
+    said = p.hear("New game. Red to move, Ranger selected.", "Return")
+    assert said[-1] == "New game. Red to move, Ranger selected.", said
+    assert not any("Nightstalker" in u for u in said), said
+    # The new game goes on on the board: no move yet, the loser's ship under the target.
+    p.target("No move yet.", "l")
     p.target("G6.", "Left")
+    # Moves of the new game where each ship stays in its cell, for the time to each outcome.
+    for _ in range(8):
+        p.commit("Ranger to G6. Blue to move, Hammer selected.")
+        p.commit("Hammer to A1. Red to move, Ranger selected.")
 
-    print(f"outcome latencies (s): {[round(t, 3) for t in p.latencies]}; "
-          f"max {max(p.latencies):.3f}", file=sys.stderr)
+    print(f"outcome latencies (s): {[round(t, 3) for t in p.latencies]}; median of "
+          f"{len(p.latencies)} {statistics.median(p.latencies):.3f}, max {max(p.latencies):.3f}",
+          file=sys.stderr)
     for outcome, keys in p.keystrokes:
         print(f"{keys} keys from the list: {outcome}", file=sys.stderr)
     # A whole game under a reader says nothing on the game's stderr but, once at most, that the
-    # reader was late to answer for a key (after Return on the box, while it reads the box).
+    # reader was late to answer for a key (busy with what it was saying), and Yes by Return
+    # adds nothing.
     said = game.stderr().splitlines()
     late = [line for line in said if line.startswith("QSpiApplication::keyEventError")]
     assert len(late) <= 1 and len(said) == len(late), game.stderr()
+    assert game.stderr() == before_yes, game.stderr()
 
 
 @reader_test
@@ -219,8 +236,10 @@ def test_a_click_with_the_focus_on_a_figure_tells_the_move_and_the_turn(reader, 
     # figures say whose they are.
     said = reader.hear("Ranger's.", lambda: game.press("Tab"))
     assert said == ["Damage: read only text.", "0.", "Ranger's."], said
+    # The move is said beside the figure, which keeps the keyboard: no board around it.
     said = reader.hear("Hammer to A1. Red to move, Ranger selected.",
                        lambda: game.click_board(60, 40))
-    assert said[-2:] == [BOARD, "Hammer to A1. Red to move, Ranger selected."], said
+    assert said[-1] == "Hammer to A1. Red to move, Ranger selected.", said
+    assert not any(u.startswith("Board") for u in said), said
     said = reader.hear("Ranger's.", lambda: game.press("Tab"))
     assert said == ["Experience: read only text.", "85.", "Ranger's."], said

@@ -3,7 +3,7 @@ after every choice; each figure of the panel once, with whose it is; the turn pa
 move that passed it; a destroyed ship's entry; the board and the panel in flat review. And what
 a screen reader finds of each list and figure over AT-SPI."""
 
-from game import has_state, relation_targets, text_of
+from game import BOARD_INTRO, BOARD_SAID, has_state, relation_targets, text_of
 from reader import reader_test
 
 
@@ -50,39 +50,44 @@ def test_troop_carrier_figures_are_read_once_whole_with_their_labels(reader, gam
         assert said == [f"{label}: read only text.", f"{value}.", "UESC Montana's."], (label, said)
         assert text_of(game.labelled("text", label)) == value
     # The board comes after the panel (Red's list is disabled), then the list again.
-    board = "Blue (United America) to move; selected ship: UESC Montana."
+    board = f"{BOARD_INTRO} Blue (United America) to move; selected ship: UESC Montana."
     said = reader.hear(board, lambda: game.press("Tab"))
-    assert said == ["Board canvas.", board], said
+    assert said == [BOARD_SAID, board], said
     said = reader.hear("Shuttle; Blue to move.", lambda: game.press("Tab"))
     assert said == read_list("United America", "UESC Montana", "Shuttle; Blue to move"), said
 
 
 # Moves that bring Blue's Hammer and Red's Ranger together, Ranger attacking last: Ranger's
 # light attack (85 + 85 + 90) beats Hammer's defence (60 + 70 + 80), and Hammer is destroyed.
-# The list the turn passes to tells the move first, then its ship's type and the turn.
-MOVES = [((150, 120), "Europe", "Ranger", "Hammer to B2. Fighter; Red to move"),
-         ((515, 440), "United America", "Hammer", "Ranger to F5. Bomber; Blue to move"),
-         ((250, 220), "Europe", "Ranger", "Hammer to C3. Fighter; Red to move"),
-         ((395, 320), "United America", "Hammer", "Ranger to D4. Bomber; Blue to move"),
-         ((340, 300), "Europe", "Ranger", "Hammer to D4. Fighter; Red to move"),
+# Each click passes the turn, and the keyboard with it, to the other list: the move is heard
+# first, with whose turn it is now, then the list as the focus comes to it.
+MOVES = [((150, 120), "Hammer to B2.", "Europe", "Ranger", "Fighter; Red to move"),
+         ((515, 440), "Ranger to F5.", "United America", "Hammer", "Bomber; Blue to move"),
+         ((250, 220), "Hammer to C3.", "Europe", "Ranger", "Fighter; Red to move"),
+         ((395, 320), "Ranger to D4.", "United America", "Hammer", "Bomber; Blue to move"),
+         ((340, 300), "Hammer to D4.", "Europe", "Ranger", "Fighter; Red to move"),
          # Blue's list moved on from the lost ship.
-         ((345, 300), "United America", "Longsword",
-          "Ranger to D4. Fights Hammer: Hammer destroyed; Ranger damage 70. "
-          "Fighter; Blue to move")]
+         ((345, 300), "Ranger to D4. Fights Hammer: Hammer destroyed; Ranger damage 70.",
+          "United America", "Longsword", "Fighter; Blue to move")]
+
+
+def heard_move(outcome, label, ship, description):
+    side = "Red" if label == "Europe" else "Blue"
+    return [f"{outcome} {side} to move, {ship} selected.", *read_list(label, ship, description)]
 
 
 @reader_test
 def test_a_move_passes_the_turn_read_with_side_and_its_ship(reader, game):
-    for (x, y), label, ship, description in MOVES[:2]:
-        said = reader.hear(f"{description}.", lambda: game.click_board(x, y))
-        assert said == read_list(label, ship, description), ((x, y), said)
+    for (x, y), *move in MOVES[:2]:
+        said = reader.hear(f"{move[-1]}.", lambda: game.click_board(x, y))
+        assert said == heard_move(*move), ((x, y), said)
 
 
 @reader_test
 def test_a_destroyed_ships_entry_is_read_when_chosen(reader, game):
-    for (x, y), label, ship, description in MOVES:
-        said = reader.hear(f"{description}.", lambda: game.click_board(x, y))
-        assert said == read_list(label, ship, description), ((x, y), said)
+    for (x, y), *move in MOVES:
+        said = reader.hear(f"{move[-1]}.", lambda: game.click_board(x, y))
+        assert said == heard_move(*move), ((x, y), said)
     blue = game.focused()
     said = reader.hear("Bomber; Blue to move.", lambda: game.press("Up"))
     assert said == read_list("United America", "Hammer (KIA)", "Bomber; Blue to move"), said
