@@ -111,6 +111,11 @@ def test_a_move_tells_each_change_once_and_the_news_first(game):
     game.wait_focus("filler", "Board")
     move("the target moved", lambda: game.press("Right"))
     move("a move by Space", lambda: game.press("space"))
+    # A click while the keyboard stays on a figure (past the Blue list, disabled for Red's turn):
+    # Ranger stays where the fight left it.
+    game.press("Tab")
+    game.wait_focus("text", "Damage")
+    move("a click with the keyboard on a figure", lambda: game.click_board(*THE_FIGHT))
 
 
 def focused_objects(game):
