@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 #include "probe_hook.h"
 
@@ -48,5 +50,8 @@ int main(int argc, char** argv) {
     g_dialog = &dialog;
     g_client = client;
     dialog.exec();
-    return 0;
+    // Ends without tearing Qt down, as the game does where that can hang (Qt 6.4's Wayland
+    // client now and then deadlocks closing its connection); the figures are taken by then.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

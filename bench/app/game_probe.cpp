@@ -1,9 +1,7 @@
 // The game as a probe build: the program itself (its own main and application object), with the
 // probe hook pointed at the board and a short evening of play for the memory figure.
 #include <QCoreApplication>
-#include <QEvent>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,34 +11,6 @@
 #include "ui/battle_dlg.h"
 
 namespace {
-
-// Takes the update request that the window system sends a window for its next frame. It asked
-// for nothing to be drawn, and the window would answer it with a frame of its own.
-class FrameWatch : public QObject {
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::UpdateRequest) return QObject::eventFilter(watched, event);
-        seen = true;
-        return true;
-    }
-};
-
-// Waits for the window's next frame: on Wayland Qt asks for it once the compositor has taken
-// the last one, on X after a few milliseconds. A player's clicks never come faster, and a client
-// that draws faster than the compositor takes its frames holds a shared-memory buffer for every
-// frame in flight.
-void WaitForNextFrame(QWidget* widget) {
-    QWindow* window = widget->window()->windowHandle();
-    if (!window) return;
-    FrameWatch watch;
-    window->installEventFilter(&watch);
-    window->requestUpdate();
-    while (!watch.seen) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    window->removeEventFilter(&watch);
-}
 
 CBattleDlg* MainDialog() {
     CWinApp* app = AfxGetApp();

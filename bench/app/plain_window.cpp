@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bare_board.h"
 #include "game/roster.h"
@@ -110,7 +112,8 @@ QWidget* ProbeTarget() {
 }
 
 // A game's worth of changes: the side to move passes, its list's choice and the panel change,
-// and the squares of a move are repainted; each before the next, as on screen.
+// and the squares of a move are repainted; each painted before the next, and the next not before
+// the window's next frame, as the game's probe clicks.
 void ProbePlay() {
     for (int click = 0; click < 400; ++click) {
         const Side side = click % 2 == 0 ? Side::Blue : Side::Red;
@@ -125,6 +128,7 @@ void ProbePlay() {
                               2 * row.moveRange));
         g_board->update(QRect(400 - 60, 300 - 60, 120, 120));
         QCoreApplication::processEvents();
+        WaitForNextFrame(g_board);
     }
     g_dialog->reject();
 }
@@ -189,5 +193,8 @@ int main(int argc, char** argv) {
     g_dialog = &dialog;
     g_board = board;
     dialog.exec();
-    return 0;
+    // Ends without tearing Qt down, as the game does where that can hang (Qt 6.4's Wayland
+    // client now and then deadlocks closing its connection); the figures are taken by then.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -42,6 +43,20 @@ private:
     bool m_done = false;
 };
 
+// Takes the update request that the window system sends a window for its next frame. It asked
+// for nothing to be drawn, and the window would answer it with a frame of its own.
+class FrameWatch : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest) return QObject::eventFilter(watched, event);
+        seen = true;
+        return true;
+    }
+};
+
 void InstallProbe() {
     const char* mode = std::getenv("ORVANE_PROBE");
     if (!mode) return;
@@ -53,3 +68,17 @@ void InstallProbe() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(InstallProbe)
+
+// Waits for the window's next frame: on Wayland Qt asks for it once the compositor has taken
+// the last one, on X after a few milliseconds. A player's clicks never come faster, and a client
+// that draws faster than the compositor takes its frames holds a shared-memory buffer for every
+// frame in flight.
+void WaitForNextFrame(QWidget* widget) {
+    QWindow* window = widget->window()->windowHandle();
+    if (!window) return;
+    FrameWatch watch;
+    window->installEventFilter(&watch);
+    window->requestUpdate();
+    while (!watch.seen) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window->removeEventFilter(&watch);
+}

@@ -12,3 +12,8 @@ class QWidget;
 // it does not exist yet), and what the program does once it is on screen.
 QWidget* ProbeTarget();
 void ProbePlay();
+
+// Waits for the window's next frame, as a player's clicks do: on Wayland a client that draws
+// faster than the compositor takes its frames holds a shared-memory buffer for every frame in
+// flight. For ProbePlay().
+void WaitForNextFrame(QWidget* widget);
