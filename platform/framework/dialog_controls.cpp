@@ -159,7 +159,9 @@ public:
         // The panel writes all its figures on every refresh, most of them unchanged; an edit
         // lays its text out anew even for the same text, which made up most of a click.
         if (edit->text() != text) edit->setText(text);
-        edit->setCursorPosition(0);  // a scrolled figure shows its first digits
+        // A scrolled figure shows its first digits; one already there is left alone, so that it
+        // tells nobody of a caret move.
+        if (edit->cursorPosition() != 0) edit->setCursorPosition(0);
     }
     QString GetText(const QWidget* widget) const override {
         return static_cast<const QLineEdit*>(widget)->text();
