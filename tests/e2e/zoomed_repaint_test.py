@@ -63,15 +63,16 @@ def play_and_check(desktop):
     wait_for(lambda: game.shown_ship(blue) == SHIPS["Blue"][2][0], "Nightstalker chosen")
     check_whole(desktop, game, "Nightstalker chosen")
 
-    game.click_board(256, 185)
+    game.click_board(254, 183)
     game.wait_turn("Red")
     check_whole(desktop, game, "Nightstalker moved")
 
-    # Ranger out of its base towards Nightstalker; Nightstalker on; Ranger into its reach.
-    game.click_board(515, 440)
+    # Ranger out of its base towards Nightstalker; Nightstalker on; Ranger into its reach. Each
+    # click a few pixels inside the ship's square: one on its edge may round to a pixel past it.
+    game.click_board(517, 442)
     game.wait_turn("Blue")
     check_whole(desktop, game, "Ranger moved")
-    game.click_board(388, 318)  # inside the square: its corner may round out
+    game.click_board(386, 316)
     game.wait_turn("Red")
     game.click_board(400, 330)
     game.wait_turn("Blue")
