@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,34 @@ int Step(const QKeyEvent* event, const QWidget* widget) {
 }
 
 }  // namespace
+
+// --- LateAltKeys ---
+
+LateAltKeys::LateAltKeys(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+LateAltKeys::~LateAltKeys() { qApp->removeEventFilter(this); }
+
+bool LateAltKeys::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // An Alt held while the player leaves for another program is let go there.
+    if (type == QEvent::ApplicationDeactivate) m_altReachedWidgets = m_altOwed = false;
+    if (type == QEvent::Shortcut) {
+        const QKeySequence& keys = static_cast<QShortcutEvent*>(event)->key();
+        if (!keys.isEmpty() && (keys[0].keyboardModifiers() & Qt::AltModifier) &&
+            !m_altReachedWidgets)
+            m_altOwed = true;
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // A key reaches a window first and is then handed to its widget; only the widget's copy
+    // tells that the key got through.
+    if (!watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->key() == Qt::Key_Alt;
+    if (alt) m_altReachedWidgets = type == QEvent::KeyPress;
+    const bool owed = std::exchange(m_altOwed, false);
+    return owed && alt && type == QEvent::KeyPress;
+}
 
 // --- WindowMenu ---
 

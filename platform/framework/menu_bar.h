@@ -50,6 +50,25 @@ private:
     WindowMenu* m_shown;
 };
 
+// Keeps the menus open when a screen reader hands on the Alt of an Alt+key after the key itself.
+// Qt's accessibility bridge holds each key back until the reader has seen it, but a key taken as
+// a shortcut never waits, so on a busy machine Alt+F can open File before the Alt press reaches
+// any widget. That press, arriving late, is the same Alt, not a new one; an open menu would take
+// it for Alt alone and close. A late Alt press is the first key the widgets get after the
+// shortcut; any other key first means the reader kept the Alt, and nothing is owed.
+class LateAltKeys : public QObject {
+public:
+    explicit LateAltKeys(QObject* parent);
+    ~LateAltKeys() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_altReachedWidgets = false;  // the Alt that is down has been delivered
+    bool m_altOwed = false;            // a shortcut with Alt came before its Alt
+};
+
 // What a window's menu bar hands on to its window.
 class MenuBarOwner {
 public:
@@ -89,4 +108,5 @@ private:
     void StepOut(int) override {}
 
     MenuBarOwner& m_owner;
+    LateAltKeys m_lateAlt{this};
 };

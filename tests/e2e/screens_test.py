@@ -38,25 +38,73 @@ def keep(shot, name):
         shot.save_png(path)
 
 
+# A ship into each corner of the board, as near to it as moves may go: Blue's Hammer into the
+# top left one; Red's Hunter up the right edge (no ship goes further right than 785) into the top
+# right one while Blue's Longsword goes down the left edge into the bottom left one, four moves
+# each; then Red's Falcon into the bottom right one. A click lands within a pixel of the board
+# point asked, so no step is a ship's whole reach. Each turn: the ship, where it goes, and
+# whether that is a corner.
+TURNS = [
+    ("Hammer", (2, 2), True),
+    ("Hunter", (785, 383), False),
+    ("Longsword", (2, 260), False),
+    ("Hunter", (785, 266), False),
+    ("Longsword", (2, 380), False),
+    ("Hunter", (785, 149), False),
+    ("Longsword", (2, 500), False),
+    ("Hunter", (785, 32), True),
+    ("Longsword", (2, 597), True),
+    ("Falcon", (785, 597), True),
+]
+
+
+def ship_picture(game, name):
+    """Where a ship's picture is on the screen, as the board tells readers: x, y."""
+    board = game.control("filler", "Board", game.main_window())
+    return game.extents(game.control("image", name, board))[:2]
+
+
 def play_to_the_corners(game):
-    """Clicks that only reach the right places of the board move ships: Hammer into the top left
-    corner, then Falcon, chosen with a click on the Red list, into the bottom right one (as far
-    right as any ship may go); a click on the Blue list opens it. Each step is read back from the
-    game's state."""
+    """Clicks near each corner of the board, each a move to the point clicked, read back from the
+    board's parts: the ship's picture has moved on the screen by as many of the board's pixels as
+    the click asked. Each list is clicked open the
+    first time another ship is chosen in it (the next one, by Down), later choices are made by
+    keys."""
+    side_of = {name: side for side in SHIPS for name, *_ in SHIPS[side]}
+    start = {name: (x, y) for side in SHIPS for name, x, y, _ in SHIPS[side]}
+    pictures = {name: ship_picture(game, name) for name, _, _ in TURNS}
+    lists = {side: game.fleet_list(side) for side in SHIPS}
+    opened = set()
     game.wait_focus_on(game.fleet_list("Blue"), "the Blue list")
-    game.click_board(2, 2)
-    game.wait_turn("Red")
-    red = game.fleet_list("Red")
-    game.click(red)
-    game.wait_popup()
-    game.press("Down", "Down", "Return")  # Ranger, Hunter, Falcon
-    wait_for(lambda: game.shown_ship(red) == SHIPS["Red"][2][0], "the Red list to show Falcon")
-    game.click_board(770, 597)
-    game.wait_turn("Blue")
-    game.click(game.fleet_list("Blue"))
-    game.wait_popup()
-    game.press("Escape")
-    game.wait_no_popup()
+    for name, (x, y), corner in TURNS:
+        side = side_of[name]
+        fleet = lists[side]
+        if fleet.get_name() != name:
+            if side not in opened:
+                opened.add(side)
+                game.click(fleet)
+                game.wait_popup()
+                game.press("Down", "Return")
+                game.wait_no_popup()
+            else:
+                # Where the turn took the keyboard.
+                game.wait_focus_on(fleet, f"the {side} list")
+                game.press("Down")
+            wait_for(lambda: fleet.get_name() == name, f"the {side} list to show {name}")
+        game.click_board(x, y)
+        game.wait_turn("Red" if side == "Blue" else "Blue")
+        if not corner:
+            continue
+
+        # Within the rounding of the board's pixels to the screen's, both ways.
+        def arrived():
+            px, py = ship_picture(game, name)
+            moved = ((px - pictures[name][0]) / game.board_scale,
+                     (py - pictures[name][1]) / game.board_scale)
+            asked = (x - start[name][0], y - start[name][1])
+            return all(abs(m - a) <= 3 for m, a in zip(moved, asked))
+        wait_for(arrived, f"{name}'s picture to show it at {x}, {y}", timeout=10.0)
+    assert opened == {"Blue", "Red"}, opened
 
 
 def check_the_whole_frame_on_the_screen(desktop, asked=None, shown=None):
@@ -83,6 +131,7 @@ def check_the_whole_frame_on_the_screen(desktop, asked=None, shown=None):
         by + round(600 * scale) <= height, f"{case}: the board at {bx},{by}"
     keep(desktop.screenshot(), "start")
     play_to_the_corners(game)
+    keep(desktop.screenshot(), "corners")
     game.press("Escape")
     assert game.exited() == 0
 

@@ -9,20 +9,26 @@
 #include <QDialog>
 #include <QFont>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -289,6 +295,78 @@ TEST_F(DialogLayer, EveryWayOutOfTheMenusGivesTheKeyboardBack) {
         EXPECT_EQ(static_cast<QMenuBar*>(dlg.GetMenuBarWidget())->activeAction(), nullptr);
     }
     EXPECT_FALSE(dlg.HasEnded());
+}
+
+// Holds back every key the window system delivers and hands them on later, in order, as posted
+// events aimed at their first targets: what Qt's accessibility bridge does while a screen reader
+// decides about each key. Keys taken as shortcuts never pass through it, as there.
+class LateKeys : public QObject {
+public:
+    LateKeys() { qApp->installEventFilter(this); }
+    ~LateKeys() override { qApp->removeEventFilter(this); }
+    void HandOn() {
+        m_passing = true;
+        for (auto& [target, event] : m_held)
+            if (target) QCoreApplication::postEvent(target, event.release());
+        m_held.clear();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (m_passing || !event->spontaneous()) return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        m_held.emplace_back(target, std::make_unique<QKeyEvent>(
+                                        key->type(), key->key(), key->modifiers(), key->text()));
+        return true;
+    }
+
+private:
+    bool m_passing = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> m_held;
+};
+
+TEST_F(DialogLayer, AMenuOpenedByAltAndAKeyStaysOpenWhenAReaderHandsOnTheAltLate) {
+    // A busy reader hands on the Alt after the key, which opened the menu at once: the late Alt
+    // is the same Alt, not Alt alone, and the menu stays open. Alt alone, late as every key
+    // under a reader, still leaves the menus afterwards.
+    Fill({"Hammer", "Longsword"});
+    QWindow* window = dlg.GetQDialog()->windowHandle();
+    struct Case {
+        Qt::Key key;
+        QMenu* menu;
+    };
+    const Case cases[] = {
+        {Qt::Key_F, dlg.GetMenuBarWidget()->actions().at(0)->menu()},
+        {Qt::Key_Space, dlg.GetSystemMenu(FALSE)->GetQMenu()},
+    };
+    for (const Case& c : cases) {
+        for (const bool altUpFirst : {false, true}) {
+            const std::string name = QKeySequence(c.key).toString().toStdString() +
+                                     (altUpFirst ? ", Alt up first" : "");
+            dlg.blue.GetQWidget()->setFocus();
+            {
+                LateKeys late;
+                QTest::keyPress(window, c.key, Qt::AltModifier);  // Alt down, then the key
+                ASSERT_EQ(QApplication::activePopupWidget(), c.menu) << name;
+                if (altUpFirst) {
+                    QTest::keyRelease(window, Qt::Key_Alt);
+                    QTest::keyRelease(window, c.key);
+                } else {
+                    QTest::keyRelease(window, c.key, Qt::AltModifier);  // the key up, Alt up
+                }
+                late.HandOn();
+            }
+            EXPECT_EQ(QApplication::activePopupWidget(), c.menu) << name;
+
+            LateKeys late;
+            QTest::keyClick(window, Qt::Key_Alt);
+            late.HandOn();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+            EXPECT_EQ(QApplication::focusWidget(), dlg.blue.GetQWidget()) << name;
+        }
+    }
 }
 
 TEST_F(DialogLayer, MenusAndBoxesAreInTheDialogsFont) {

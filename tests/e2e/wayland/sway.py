@@ -1,11 +1,12 @@
 """A private Sway desktop for one test: a wlroots compositor that offers to draw the windows' title
 bars itself (the xdg-decoration protocol), as KDE and the other wlroots compositors do.
 
-Sway runs on wlroots' headless back end with its software renderer and no input device; grim takes
-its pictures, swaymsg reads its tree of windows (each with its title, app_id, place and border:
-"normal" where Sway draws the title bar, "csd" where the client draws its own). Sway refuses to
-run as root, so under root it runs as nobody, in a runtime folder of that user; the game and the
-tools, which stay root, reach its sockets by their full paths.
+Sway runs with its software renderer on wlroots' headless back end, with no input device, or on
+its X11 back end nested in an Xvfb of its own, whose XTest pointer it takes as its input; grim
+takes its pictures, swaymsg reads its tree of windows (each with its title, app_id, place and
+border: "normal" where Sway draws the title bar, "csd" where the client draws its own). Sway
+refuses to run as root, so under root it runs as nobody, in a runtime folder of that user; the game
+and the tools, which stay root, reach its sockets by their full paths.
 """
 
 import json
@@ -14,13 +15,14 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import Ended, Processes, need, read_text, rgb_image, wait_for
+from harness import Ended, Processes, need, read_text, rgb_image, start_xvfb, wait_for, xdotool
 from compositor import Compositor, View, check_vital, end_desktop
 
 
 class Sway:
-    def __init__(self, width=1280, height=900):
-        self.width, self.height, self.scale = width, height, 1
+    def __init__(self, width=1280, height=900, scale=1, backend="headless"):
+        # width x height device pixels, `scale` of them to a logical pixel (fractional ones too).
+        self.width, self.height, self.scale, self.backend = width, height, scale, backend
         self.processes = Processes()
         self.dir = None
         self.vital = {}  # as for weston's Compositor
@@ -35,8 +37,9 @@ class Sway:
         self.home = self.dir  # where a program started here keeps its output
         self.server_dir = tempfile.mkdtemp(prefix="orvane-sway-")
         config = os.path.join(self.server_dir, "config")
+        output = "X11-1" if self.backend == "x11" else "HEADLESS-1"
         with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {self.width}x{self.height} scale 1\n"
+            f.write(f"output {output} resolution {self.width}x{self.height} scale {self.scale}\n"
                     "xwayland disable\n")
         prefix = []
         if os.geteuid() == 0:
@@ -48,8 +51,16 @@ class Sway:
                              "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "SWAYSOCK")}
         self.ipc = os.path.join(self.server_dir, "ipc.sock")
         server_env = dict(base, XDG_RUNTIME_DIR=self.server_dir, HOME=self.server_dir,
-                          WLR_BACKENDS="headless", WLR_RENDERER="pixman",
+                          WLR_BACKENDS=self.backend, WLR_RENDERER="pixman",
                           WLR_LIBINPUT_NO_DEVICES="1", SWAYSOCK=self.ipc)
+        if self.backend == "x11":
+            need("xdotool", "xdotool")
+            # Larger than Sway's window at its top left, so that the pointer can leave it.
+            with open(os.path.join(self.dir, "xvfb.out"), "wb") as log:
+                self.display = start_xvfb(self.processes, base, self.width + 200,
+                                          self.height + 200, log)
+            self.vital["Sway's X server (Xvfb)"] = (self.processes.running[-1], "xvfb.out")
+            server_env["DISPLAY"] = self.display
         # Sway names its socket itself: the first free wayland-N of its runtime folder.
         self.log = os.path.join(self.dir, "sway.out")
         with open(self.log, "wb") as log:
@@ -114,6 +125,31 @@ class Sway:
         frame = (rect["x"], rect["y"] - deco["height"], rect["x"] + rect["width"],
                  rect["y"] + rect["height"])
         return View(w["name"], w.get("app_id"), w["pid"], frame, content)
+
+    def output(self):
+        """The output as Sway has it: its rectangle in logical pixels, its scale, its mode."""
+        done = subprocess.run(["swaymsg", "-r", "-t", "get_outputs"], env=self.env,
+                              capture_output=True, text=True, timeout=10)
+        return json.loads(done.stdout)[0]
+
+    # --- input (X11 back end), in device pixels ---
+
+    def click(self, x, y):
+        """A left click at screen point (x, y): the pointer leaves Sway's window and enters it
+        again there, and the press and the release come as events of their own."""
+        for step in (["mousemove", "--sync", self.width + 100, self.height + 100],
+                     ["mousemove", "--sync", x - 1, y], ["mousemove", "--sync", x, y],
+                     ["mousedown", 1], ["mouseup", 1]):
+            self._xdotool(step)
+
+    def keys(self, *keys):
+        self._xdotool(["key", "--delay", "50", *keys])
+
+    def _xdotool(self, args):
+        if self.backend != "x11":
+            raise AssertionError("input needs the X11 back end")
+        self.check()
+        xdotool(dict(self.env, DISPLAY=self.display), *args)
 
     def screenshot(self):
         self.check()

@@ -394,3 +394,85 @@ def test_a_netbook_screen_shows_the_whole_window_smaller():
                 raise AssertionError(f"{error}; {desktop.where_clicks_went(mark, 'Orvane')}") \
                     from None
         game.stop()
+
+
+
+def test_a_laptop_screen_at_1_25_on_sway_shows_and_takes_clicks_on_the_whole_board():
+    # 1366 x 768 at Sway's fractional scale 1.25: 1092 x 614 logical pixels, fewer lines than the
+    # window and Sway's title bar need. The game is shown smaller, whole; the board's corners and
+    # both lists take clicks.
+    with Sway(1366, 768, scale=1.25, backend="x11") as desktop:
+        output = desktop.output()
+        scale = output["scale"]
+        game = Game(desktop).launch()
+
+        # Sway places a new window after its first picture. The board fills the bottom left of
+        # the window's own area (Sway draws the title bar), `zoom` logical pixels to one of its
+        # own; the screen has `scale` device pixels to a logical one.
+        def placed():
+            view = desktop.view("Orvane")
+            left, _, right, bottom = view.content
+            zoom = (right - left) / 932
+            return view, zoom, left * scale, (bottom - BOARD_H * zoom) * scale
+
+        def device(x, y):
+            _, zoom, ox, oy = placed()
+            return round(ox + x * zoom * scale), round(oy + y * zoom * scale)
+
+        def named_in_yellow(x, y):
+            """Whether the ship at (x, y) has its name under it in the selection's yellow: it is
+            the chosen ship of the side to move. Thin lines may fall between the device pixels
+            that Sway keeps when it scales Qt's picture (of 2 pixels to a logical one) down; the
+            letters do not."""
+            image = desktop.screenshot()
+            # The middle of the name, clear of the squares' edges round the other ships.
+            left, top = device(max(0, x - 20), y + 6)
+            right, bottom = device(min(BOARD_W, x + 20), min(BOARD_H, y + 24))
+            return any(r > 200 and g > 200 and b < 90
+                       for r, g, b in image.region(left, top, right - left, bottom - top))
+
+        def chosen(x, y, what):
+            wait_for(lambda: named_in_yellow(x, y), what)
+
+        def open_list(x, y, what):
+            """Clicks the list whose middle is (x, y) of the client area, and waits for its
+            entries to show under it, over what was there."""
+            left, top = device(x - 40, y + 20)
+            right, bottom = device(x + 40, y + 60)
+
+            def below():
+                return desktop.screenshot().region(left, top, right - left, bottom - top)
+            before = below()
+            desktop.click(*device(x, y))
+            wait_for(lambda: below() != before, what)
+
+        wait_for(lambda: desktop.view("Orvane"), "the window in Sway's tree")
+        chosen(50, 20, "Hammer chosen at the start")
+        view, zoom, _, _ = placed()
+        left, top, right, bottom = view.frame
+        width, height = output["rect"]["width"], output["rect"]["height"]
+        assert 0 <= left and 0 <= top and right <= width and bottom <= height, view
+        assert zoom < 1, view
+        # Every part of the board on the screen: its far corner is within the screen's pixels.
+        corner = device(BOARD_W - 1, BOARD_H - 1)
+        assert corner[0] < desktop.width and corner[1] < desktop.height, corner
+        path = artifacts(".start.png")
+        if path:
+            desktop.screenshot().save_png(path)
+
+        # Hammer into the top left corner: Red's Ranger is chosen. The Red list clicked open and
+        # Diamondcrunch clicked in it (the open list lays its entries over the list, the shown
+        # one on it, one to every 22.6 of the client's pixels). Diamondcrunch near the bottom
+        # right corner: Hammer is chosen where it went. The Blue list clicked open and Longsword
+        # clicked in it.
+        desktop.click(*device(2, 2))
+        chosen(635, 560, "Ranger chosen with Red's turn")
+        open_list(866, 94, "the Red list open")
+        desktop.click(*device(840, 162))
+        chosen(730, 530, "Diamondcrunch chosen in the Red list")
+        desktop.click(*device(754, 598))
+        chosen(2, 2, "Hammer chosen with Blue's turn")
+        open_list(866, 54, "the Blue list open")
+        desktop.click(*device(840, 77))
+        chosen(95, 140, "Longsword chosen in the Blue list")
+        game.stop()
