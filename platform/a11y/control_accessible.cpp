@@ -351,18 +351,24 @@ QtMessageHandler& BeforeBridgeNoise() {
 // cells and headers, answers "none", and warns of it each time: four lines a move while a
 // reader runs. Nothing is amiss for the reader, which finds the entries as cells.
 //
-// And a reader that does not answer Qt's question whether it wants a key (in time: Qt waits a
-// short while, then hands the key on anyway) makes Qt's bridge warn at each such key. That it
-// happened is worth a line; every key it happens to again is not.
+// And Qt's bridge asks the reader whether it wants each key, waits a fixed 100 ms, then hands
+// the key on anyway and warns; when the answer comes after that it warns again of an answer
+// with no key. Both happen whenever keys come faster than a busy reader answers (a held arrow,
+// a quick player); the key is delivered all the same, the player cannot act on the line, and
+// nothing of ours sets that wait, so neither says anything worth a player's stderr.
+bool IsBridgeNoise(const QString& text) {
+    static const QLatin1String noise[] = {
+        QLatin1String("WARNING QAccessibleTable::indexOfChild Fix my children"),
+        QLatin1String("QSpiApplication::keyEventError"),
+        QLatin1String("QSpiApplication::notifyKeyboardListenerCallback with no queued key"),
+    };
+    for (const QLatin1String& start : noise)
+        if (text.startsWith(start)) return true;
+    return false;
+}
+
 void DropBridgeNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg &&
-        text.startsWith(QLatin1String("WARNING QAccessibleTable::indexOfChild Fix my children")))
-        return;
-    static bool keyErrorSaid = false;
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("QSpiApplication::keyEventError"))) {
-        if (keyErrorSaid) return;
-        keyErrorSaid = true;
-    }
+    if (type == QtWarningMsg && IsBridgeNoise(text)) return;
     BeforeBridgeNoise()(type, context, text);
 }
 

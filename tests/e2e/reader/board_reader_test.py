@@ -221,13 +221,10 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
           file=sys.stderr)
     for outcome, keys in p.keystrokes:
         print(f"{keys} keys from the list: {outcome}", file=sys.stderr)
-    # A whole game under a reader says nothing on the game's stderr but, once at most, that the
-    # reader was late to answer for a key (busy with what it was saying), and Yes by Return
-    # adds nothing.
-    said = game.stderr().splitlines()
-    late = [line for line in said if line.startswith("QSpiApplication::keyEventError")]
-    assert len(late) <= 1 and len(said) == len(late), game.stderr()
-    assert game.stderr() == before_yes, game.stderr()
+    # A whole game under a reader, its quick bursts of keys included, says nothing on the
+    # game's stderr, Yes by Return included.
+    assert before_yes == "", before_yes
+    assert game.stderr() == "", game.stderr()
 
 
 @reader_test
