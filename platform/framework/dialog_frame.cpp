@@ -74,7 +74,7 @@ bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
     // and Qt hands each to the list, first as a shortcut override, then as the press. The list
     // closes on the override of Return or Esc, so the press finds no list open and would reach
     // the dialog as OK or Cancel. A key the list was offered is the list's, press and all. (On X
-    // the popup has its own window, and its keys never come here.)
+    // the open list grabs the keyboard for its own window, and its keys never come here.)
     if (watched == windowHandle()) {
         if (event->type() == QEvent::ShortcutOverride) {
             m_keyOfList = QApplication::activePopupWidget() != nullptr;
