@@ -139,10 +139,15 @@ const std::vector<Contestant>& Dialogs() {
         if (OnWaylandPlatform())
             env = {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none",
                    "QT_LOGGING_RULES=qt.qpa.wayland.warning=false"};
-        return std::vector<Contestant>{{"game", ORVANE_GAME_PROBE, {}},
-                                       {"baseline", ORVANE_BASELINE_PROGRAM, env},
-                                       {"furnished", ORVANE_FURNISHED_PROGRAM, env},
-                                       {"plain", ORVANE_PLAIN_PROGRAM, env}};
+        std::vector<Contestant> dialogs = {{"game", ORVANE_GAME_PROBE, {}},
+                                           {"baseline", ORVANE_BASELINE_PROGRAM, env},
+                                           {"furnished", ORVANE_FURNISHED_PROGRAM, env},
+                                           {"plain", ORVANE_PLAIN_PROGRAM, env}};
+        // A change to the game measured in turns with the game before it: the earlier tree's
+        // probe program, kept aside ("older", its ratio the game's against it).
+        if (const char* older = std::getenv("ORVANE_BENCH_OLDER_GAME"); older && *older)
+            dialogs.push_back({"older", older, {}});
+        return dialogs;
     }();
     return field;
 }

@@ -62,21 +62,33 @@ public:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
     // What a reader hears of the same fight, told where the keyboard is: on the list that the
-    // turn passes to (a click's case) or on the board (a key's). The rules run untimed.
+    // turn passes to (a click's case) or on the board (a key's). The rules run untimed; the
+    // voice's work is timed where it happens, as the rules tell the outcome in the middle of the
+    // move, and as the move ends.
     double Announce(bool onBoard) {
         if (onBoard) dlg.BoardFocus();
+        dlg.told = Clock::duration::zero();
         dlg.Voice().MoveBegins();
         dlg.Game().OnLButtonDown(MK_LBUTTON, kFightX, kFightY);
         const auto start = Clock::now();
         dlg.Voice().MoveEnds();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return std::chrono::duration<double>(Clock::now() - start + dlg.told).count();
     }
 
-    // The dialog with its announcement of a move within reach.
+    // The dialog with its announcement of a move within reach, and the time its voice takes to
+    // tell what the rules said.
     class Dialog : public CBattleDlg {
     public:
         CVoice& Voice() { return m_voice; }
         void BoardFocus() { m_board.SetFocus(); }
+        Clock::duration told{};
+
+    private:
+        void TellMove(const MoveOutcome& outcome) override {
+            const auto start = Clock::now();
+            m_voice.Told(outcome);
+            told += Clock::now() - start;
+        }
     };
     Dialog dlg;
 };

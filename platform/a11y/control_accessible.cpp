@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 
 #include "platform/a11y/reader_events.h"
 #include "platform/framework/widget_role.h"
@@ -225,11 +227,17 @@ private:
 
 // Watches a list for the player's choices: what it showed before the key or click that chose,
 // and the choice once the dialog has handled it (the panel, and with it the list's description,
-// is written by then).
+// is written by then). And for its popup closing: Qt's entries of an item view call the view's
+// current entry focused whether or not the view is shown or has the keyboard, so the open list's
+// last entry would stay focused on the bus beside whatever has the keyboard after it closed.
+// The closed popup lets go of its current entry; opening it makes the shown one current again.
 class ChoiceWatcher : public QObject {
 public:
     explicit ChoiceWatcher(QComboBox* list) : QObject(list), m_list(list) {
         list->installEventFilter(this);
+        // The popup is made when it is first needed, as a child window of the list.
+        for (QWidget* child : list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->installEventFilter(this);
         QObject::connect(
             list, &QComboBox::activated, this,
             [this] {
@@ -242,8 +250,24 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_list) {
+            // Return closes the popup first and reads the choice from its current entry after:
+            // the entry is let go of once the list has handled the close.
+            if (event->type() == QEvent::Hide && static_cast<QWidget*>(watched)->isWindow()) {
+                QPointer<QWidget> popup = static_cast<QWidget*>(watched);
+                QTimer::singleShot(0, this, [this, popup] {
+                    if (popup && !popup->isVisible()) LetGoOfEntry();
+                });
+            }
+            return false;
+        }
         switch (event->type()) {
+            case QEvent::ChildAdded:
+                if (QObject* child = static_cast<QChildEvent*>(event)->child();
+                    child->isWidgetType())
+                    child->installEventFilter(this);
+                break;
             case QEvent::KeyPress:
             case QEvent::MouseButtonPress:
             case QEvent::Wheel:
@@ -257,6 +281,12 @@ protected:
     }
 
 private:
+    void LetGoOfEntry() {
+        QItemSelectionModel* model = m_list->view()->selectionModel();
+        if (model && model->currentIndex().isValid())
+            model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+
     QComboBox* m_list;
     QString m_before;
 };

@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
@@ -179,11 +180,68 @@ HICON LoadIcon(UINT id) {
     return &it->second;
 }
 
+namespace {
+
+// A standard icon of the style, made when it is first drawn or measured. Qt reads its standard
+// icons from files whose format it guesses, and to guess it loads every image plugin installed
+// and asks each: the menu bar's overflow button alone cost every start about a millisecond, for
+// an icon that is shown only where the menus do not fit on their bar.
+class IconWhenUsed : public QIconEngine {
+public:
+    IconWhenUsed(const QStyle* style, QStyle::StandardPixmap which)
+        : m_style(style), m_which(which) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QIconEngine* clone() const override { return new IconWhenUsed(*this); }
+    QString key() const override { return QStringLiteral("IconWhenUsed"); }
+
+private:
+    const QIcon& Icon() {
+        if (!m_made) m_icon = m_style->standardIcon(m_which);
+        m_made = true;
+        return m_icon;
+    }
+
+    const QStyle* m_style;
+    QStyle::StandardPixmap m_which;
+    bool m_made = false;
+    QIcon m_icon;
+};
+
+// Fusion, with the icons of the bars' overflow buttons made when first used.
+class ControlsStyle : public QProxyStyle {
+public:
+    explicit ControlsStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new IconWhenUsed(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+}  // namespace
+
 void Apply3dControlsLook() {
     if (!qApp) return;
     // Fusion draws bevels from the palette's light and dark shades: with the classic grey face
     // every button, list and frame stands out raised or sunk, like the old 3D controls.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ControlsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     const QColor face(192, 192, 192);
     p.setColor(QPalette::Window, face);

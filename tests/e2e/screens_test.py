@@ -4,7 +4,7 @@ content's size at fractional scales, and a window at all whatever QT_SCALE_FACTO
 
 import subprocess
 
-from game import SHIPS, Game, has_state
+from game import SHIPS, Game
 from harness import Image, artifacts, need, stop, wait_for
 
 # The main window's size in logical pixels: the client area and the menu bar above it.
@@ -87,9 +87,8 @@ def play_to_the_corners(game):
                 game.press("Down", "Return")
                 game.wait_no_popup()
             else:
-                # Where the turn took the keyboard. An item of the other list's closed popup
-                # may still be reported focused, so the list's own state is read.
-                wait_for(lambda: has_state(fleet, "FOCUSED"), f"the keyboard on the {side} list")
+                # Where the turn took the keyboard.
+                game.wait_focus_on(fleet, f"the {side} list")
                 game.press("Down")
             wait_for(lambda: fleet.get_name() == name, f"the {side} list to show {name}")
         game.click_board(x, y)

@@ -152,6 +152,31 @@ def test_one_object_has_the_focus_after_a_move_by_keys_and_a_tab_away(game):
     game.click_board(*SHIPS["Red"][0][1:3])
     game.wait_turn("Blue")
     assert [n.get_name() for n in focused_objects(game)] == ["Damage"]
+    # A ship chosen by Return in the open list, then a move that takes the keyboard to the
+    # other list: the closed list's entries keep no focus of their own.
+    blue, red = game.fleet_list("Blue"), game.fleet_list("Red")
+    listener = Listener()
+    game.click(blue)
+    game.wait_popup()
+    game.press("Down")
+    entry = wait_for(lambda: [n for n in focused_objects(game) if n.get_role_name() == "list item"
+                              and n.get_name() == "Longsword"], "the open list's entry")[0]
+
+    def choose():
+        game.press("Return")
+        game.wait_no_popup()
+    # Readers keep the states they were told: the entry's focus is taken back on the bus too.
+    assert ("object:state-changed:focused", 0, entry.path) in listener.during(choose)
+    wait_for(lambda: blue.get_name() == "Longsword", "the Blue list to show Longsword")
+    game.wait_focus_on(blue, "the Blue list")
+    assert [n.path for n in focused_objects(game)] == [blue.path], \
+        [n.get_name() for n in focused_objects(game)]
+    _, x, y, reach = SHIPS["Blue"][1]
+    game.click_board(x + reach // 2, y + reach // 2)
+    game.wait_turn("Red")
+    game.wait_focus_on(red, "the Red list")
+    assert [n.path for n in focused_objects(game)] == [red.path], \
+        [n.get_name() for n in focused_objects(game)]
 
 
 class Walker:

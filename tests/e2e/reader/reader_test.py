@@ -35,6 +35,10 @@ def test_every_choice_in_a_list_is_read_with_label_ship_type_and_turn(reader, ga
     reader.hear("Longsword.", lambda: game.press("F4", "Down"))
     said = reader.hear("Fighter; Blue to move.", lambda: game.press("Return"))
     assert said == read_list("United America", "Longsword", "Fighter; Blue to move"), said
+    # Opened again, it starts from the entry shown.
+    reader.hear("Hammer.", lambda: game.press("F4", "Up"))
+    said = reader.hear("Bomber; Blue to move.", lambda: game.press("Return"))
+    assert said == read_list("United America", "Hammer", "Bomber; Blue to move"), said
 
 
 @reader_test
