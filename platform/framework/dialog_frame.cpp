@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QShowEvent>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/a11y/reader_events.h"
@@ -68,6 +69,24 @@ void DialogFrame::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
 }
 
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event) {
+    // On Wayland a drop-down list's popup takes no keyboard focus: its keys come to this window,
+    // and Qt hands each to the list, first as a shortcut override, then as the press. The list
+    // closes on the override of Return or Esc, so the press finds no list open and would reach
+    // the dialog as OK or Cancel. A key the list was offered is the list's, press and all. (On X
+    // the open list grabs the keyboard for its own window, and its keys never come here.)
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            m_keyOfList = QApplication::activePopupWidget() != nullptr;
+        } else if (event->type() == QEvent::KeyPress) {
+            const bool taken = m_keyOfList && !QApplication::activePopupWidget();
+            m_keyOfList = false;
+            if (taken) return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 bool DialogFrame::event(QEvent* event) {
     // The window has reached another screen: its pictures are made ready for that screen's pixel
     // ratio now, before the repaint that follows, so that the paint only copies.
@@ -99,6 +118,7 @@ void DialogFrame::setVisible(bool visible) {
         // Made now rather than by the showing, so the window manager answers while Qt readies
         // the window (winId() would make every child a native window too).
         create();
+        windowHandle()->installEventFilter(this);
         m_frame = AskFrameOf(*this);
     }
     QDialog::setVisible(visible);

@@ -52,6 +52,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -63,6 +64,8 @@ private:
     DialogWindowsOwner& m_owner;
     QPointer<QWidget> m_control;  // the control that had the focus last
     QMetaObject::Connection m_focusWatch;
+    // The key being pressed was offered to an open drop-down list first (see eventFilter).
+    bool m_keyOfList = false;
     // The window manager's frame, asked for as the window is made, read as it is placed.
     std::unique_ptr<FrameExtentsRequest> m_frame;
 };

@@ -8,6 +8,7 @@ CTest runs each test as e2e.wayland_test.NAME through driver/run_e2e.py.
 import contextlib
 import os
 import re
+import time
 
 from compositor import Compositor
 from game import Game
@@ -476,3 +477,49 @@ def test_a_laptop_screen_at_1_25_on_sway_shows_and_takes_clicks_on_the_whole_boa
         desktop.click(*device(840, 77))
         chosen(95, 140, "Longsword chosen in the Blue list")
         game.stop()
+
+
+def test_return_and_esc_in_an_open_list_are_the_lists_and_esc_then_ends_the_program():
+    # A Wayland popup takes no keyboard focus: the keys of an open list come to the main window.
+    # They close the list (Return choosing its lit entry), and must not end the game as well.
+    for name, desktop_of, edge in (("weston", lambda: Compositor("x11"), EDGE),
+                                   ("sway", lambda: Sway(1366, 768, backend="x11"), 0)):
+        with desktop_of() as desktop:
+            game = Game(desktop).launch()
+            ox, oy = board_origin(game.window("Orvane"), edge)
+
+            def below_the_list():
+                # Under the Blue list, where its open entries lie over the Europe list's arrow,
+                # clear of the pointer and of the panel's words.
+                return desktop.screenshot().region(ox + 900, oy + 85, 25, 40)
+
+            def hammer_chosen():
+                # Hammer's name, under it, in the selection's yellow.
+                return any(r > 200 and g > 200 and b < 90 for r, g, b in
+                           desktop.screenshot().region(ox + 30, oy + 26, 40, 18))
+
+            def open_blue_list():
+                desktop.click(ox + 866, oy + 54)
+                wait_for(lambda: below_the_list() != closed, f"{name}: the Blue list open")
+
+            wait_for(hammer_chosen, f"{name}: Hammer chosen at the start")
+            # A click on the board outside Hammer's reach makes the window active, as its colours
+            # will stay from here on.
+            desktop.click(ox + 300, oy + 300)
+
+            def settled():
+                before = below_the_list()
+                time.sleep(0.2)
+                return before == below_the_list() and before
+            closed = wait_for(settled, f"{name}: the window's colours settled")
+            open_blue_list()
+            desktop.keys("Escape")
+            wait_for(lambda: below_the_list() == closed, f"{name}: the list closed by Esc")
+            assert hammer_chosen(), name
+            open_blue_list()
+            desktop.keys("Down", "Return")
+            wait_for(lambda: below_the_list() == closed, f"{name}: the list closed by Return")
+            wait_for(lambda: not hammer_chosen(), f"{name}: the next ship chosen by Return")
+            desktop.check()  # the game still running
+            desktop.keys("Escape")
+            assert game.exited() == 0, name
