@@ -82,7 +82,22 @@ def end_desktop(processes, failure, folder, not_kept):
         print(f"logs and the last screen: {keep}", file=sys.stderr)
 
 
-class Compositor:
+class XTestInput:
+    """Real input for a compositor on its X11 back end, through the Xvfb it runs in. Needs the
+    compositor's `backend`, `env`, `display` and `check()`."""
+
+    def keys(self, *keys):
+        """Key presses, to the window under the pointer (Xvfb's focus follows the pointer)."""
+        self._xdotool(["key", "--delay", "50", *keys])
+
+    def _xdotool(self, args):
+        if self.backend != "x11":
+            raise AssertionError("input needs the X11 back end")
+        self.check()
+        xdotool(dict(self.env, DISPLAY=self.display), *args)
+
+
+class Compositor(XTestInput):
     def __init__(self, backend="headless", width=1280, height=900, scale=1):
         # The screen's size in logical pixels; its pictures have `scale` device pixels to each.
         self.backend, self.width, self.height, self.scale = backend, width, height, scale
@@ -309,12 +324,3 @@ class Compositor:
         self._xdotool(["mousemove", "--sync", str(end[0]), str(end[1])])
         self._xdotool(["mouseup", "1"])
 
-    def keys(self, *keys):
-        """Key presses, to the window under the pointer (Xvfb's focus follows the pointer)."""
-        self._xdotool(["key", "--delay", "50", *keys])
-
-    def _xdotool(self, args):
-        if self.backend != "x11":
-            raise AssertionError("input needs the X11 back end")
-        self.check()
-        xdotool(dict(self.env, DISPLAY=self.display), *args)

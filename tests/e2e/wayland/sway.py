@@ -15,11 +15,11 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import Ended, Processes, need, read_text, rgb_image, start_xvfb, wait_for, xdotool
-from compositor import Compositor, View, check_vital, end_desktop
+from harness import Ended, Processes, need, read_text, rgb_image, start_xvfb, wait_for
+from compositor import Compositor, View, XTestInput, check_vital, end_desktop
 
 
-class Sway:
+class Sway(XTestInput):
     def __init__(self, width=1280, height=900, scale=1, backend="headless"):
         # width x height device pixels, `scale` of them to a logical pixel (fractional ones too).
         self.width, self.height, self.scale, self.backend = width, height, scale, backend
@@ -141,15 +141,6 @@ class Sway:
                      ["mousemove", "--sync", x - 1, y], ["mousemove", "--sync", x, y],
                      ["mousedown", 1], ["mouseup", 1]):
             self._xdotool(step)
-
-    def keys(self, *keys):
-        self._xdotool(["key", "--delay", "50", *keys])
-
-    def _xdotool(self, args):
-        if self.backend != "x11":
-            raise AssertionError("input needs the X11 back end")
-        self.check()
-        xdotool(dict(self.env, DISPLAY=self.display), *args)
 
     def screenshot(self):
         self.check()
