@@ -187,7 +187,12 @@ def test_a_whole_game_by_keys_alone_is_heard_move_by_move(reader, game):
     p.target("D4.", "ctrl+Right", "ctrl+Down")
     p.commit("Nightstalker to D4. Red to move, Ranger selected.")
     p.commit("Ranger to G6. Blue to move, Nightstalker selected.")
+    # Seven quick Rights: the last ones all land in E5, so Orca may still say "E5." of a key
+    # before the last after the test has heard it once; the exact point, asked next, comes after
+    # every word of those keys, so the move's words are all that follow it.
     p.target("E5.", "ctrl+Down", *["Right"] * 7)
+    said = p.hear_ending(".", "p", until=lambda u: u.startswith("Target at"))
+    assert " of Nightstalker. Nightstalker at " in said[-1], said
     p.commit("Nightstalker to E5. Red to move, Ranger selected.")
     # One move from the Red base: Red hears the threat to its base.
     said = p.hear_ending(".", "s", until=lambda u: u.startswith("Red to move. Ranger"))
