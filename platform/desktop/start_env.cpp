@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,7 +66,10 @@ struct Filter {
         QString text;
     };
     std::vector<Held> held;
-    std::vector<std::string> heldWayland;  // libwayland's own lines, which bypass Qt
+    // libwayland's own lines, which bypass Qt. The compositor's title-bar question runs on a
+    // thread of its own while the display opens, so its lines may come from there.
+    std::mutex waylandLines;
+    std::vector<std::string> heldWayland;
     QString xDisplay;                      // the X display that did not answer, if one was tried
     bool waylandFailed = false;
     bool afterFailure = false;             // the last message was such a report
@@ -165,7 +169,11 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
                 Pass(h.type, held, h.text);
             }
             f.held.clear();
-            for (const std::string& line : f.heldWayland) std::fputs(line.c_str(), stderr);
+            {
+                const std::lock_guard<std::mutex> lock(f.waylandLines);
+                for (const std::string& line : f.heldWayland) std::fputs(line.c_str(), stderr);
+                f.heldWayland.clear();
+            }
             Pass(type, context, text);
             return;
         }
@@ -191,6 +199,7 @@ void WaylandLog(const char* format, va_list args) {
     char line[1024];
     std::vsnprintf(line, sizeof line, format, args);
     Filter& f = TheFilter();
+    const std::lock_guard<std::mutex> lock(f.waylandLines);
     if (f.opening) {
         f.heldWayland.emplace_back(line);
     } else {
@@ -249,14 +258,17 @@ void BeginOpeningDisplay(int argc, char** argv) {
 
 void DisplayOpened() {
     Filter& f = TheFilter();
-    f.opening = false;
+    {
+        const std::lock_guard<std::mutex> lock(f.waylandLines);
+        f.opening = false;
+        f.heldWayland.clear();
+    }
     // A platform opened: the displays that did not answer before it were Qt's fallback.
     for (const Filter::Held& h : f.held) {
         QMessageLogContext held(nullptr, 0, nullptr, h.category.c_str());
         Pass(h.type, held, h.text);
     }
     f.held.clear();
-    f.heldWayland.clear();
 }
 
 void KeepRuntimeFolderFallbackQuiet() {
