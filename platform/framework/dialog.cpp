@@ -87,6 +87,9 @@ bool CDialog::MakeWindow(CWnd* parent) {
     // logical pixel the layer draws it smaller itself, with its controls and fonts made for that:
     // the window is made again.
     if (FitScaleToScreen(*m_dialog)) return MakeWindow(parent);
+    // The window manager answers the question of the window's frame while the dialog readies
+    // its controls, which is time it would otherwise be waited for when the window is shown.
+    m_dialog->AskFrameEarly();
     return true;
 }
 
