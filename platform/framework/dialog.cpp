@@ -90,6 +90,9 @@ bool CDialog::MakeWindow(CWnd* parent) {
         MakeClient(layout);
     } while (FitScaleToScreen(*m_dialog));
     MakeControls();
+    // The window manager answers the question of the window's frame while the dialog readies
+    // its controls, which is time it would otherwise be waited for when the window is shown.
+    m_dialog->AskFrameEarly();
     return true;
 }
 
