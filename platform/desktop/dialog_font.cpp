@@ -41,8 +41,12 @@ constexpr qreal kTightestSpacing = -0.5;
 constexpr int kSmallestPixels = 6;
 
 // Whether asking for the family gets that family, rather than the face fontconfig stands in.
+// Asked at the size the texts are set in: the face Qt loads to answer is then the very one they
+// are drawn with, where any other size would be a face loaded for nothing.
 bool Installed(const QString& family) {
-    return QFontInfo(QFont(family)).family() == family;
+    QFont font(family);
+    font.setPixelSize(kPixels);
+    return QFontInfo(font).family() == family;
 }
 
 QFont Make(const Face& face) {

@@ -113,9 +113,12 @@ QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea) {
     return at;
 }
 
+bool FramesAreAskedFor() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 std::unique_ptr<FrameExtentsRequest> AskFrameOf(QWidget& window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.internalWinId())
-        return nullptr;
+    if (!FramesAreAskedFor() || !window.internalWinId()) return nullptr;
     return std::make_unique<FrameExtentsRequest>(window.internalWinId());
 }
 

@@ -21,6 +21,8 @@ QPoint PlaceInWorkArea(const QRect& frame, const QRect& workArea);
 // Asks the window manager for the frame it will draw round a window about to be shown, made but
 // not yet mapped; null where Qt is not on X or the window is not made yet.
 std::unique_ptr<FrameExtentsRequest> AskFrameOf(QWidget& window);
+// Whether AskFrameOf asks anything here: on X, where the window manager answers in its own time.
+bool FramesAreAskedFor();
 
 // Moves a window about to be mapped so that its frame, as the window manager answered `frame`
 // (reckoned where it did not), lies on its screen's work area by that rule. On Wayland the

@@ -113,13 +113,22 @@ void DialogFrame::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void DialogFrame::AskFrameEarly() {
+    if (isVisible() || m_frame || !FramesAreAskedFor()) return;
+    // Made now, before the dialog is shown: Qt takes the window's size from its layout and its
+    // hints, title and icon as they change, and maps it when it is shown.
+    create();
+    windowHandle()->installEventFilter(this);
+    m_frame = AskFrameOf(*this);
+}
+
 void DialogFrame::setVisible(bool visible) {
     if (visible && !isVisible()) {
         // Made now rather than by the showing, so the window manager answers while Qt readies
         // the window (winId() would make every child a native window too).
         create();
         windowHandle()->installEventFilter(this);
-        m_frame = AskFrameOf(*this);
+        if (!m_frame) m_frame = AskFrameOf(*this);
     }
     QDialog::setVisible(visible);
 }

@@ -48,6 +48,11 @@ public:
     // left it.
     void TakeBackFocus(Qt::FocusReason reason = Qt::MouseFocusReason);
 
+    // Where the window manager is asked for the window's frame (on X), makes the window and
+    // asks now, so that the answer comes while the dialog readies its controls rather than
+    // while it is being shown.
+    void AskFrameEarly();
+
     void setVisible(bool visible) override;
 
 protected:
