@@ -3,9 +3,9 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QSignalBlocker>
+#include <QTimerEvent>
 #include <algorithm>
 #include <utility>
 
@@ -16,13 +16,6 @@ namespace {
 QString TextParam(LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     return QString::fromUtf8(text ? text : "");
-}
-
-// Sent to a list with a deleted entry's row still waiting: the next turn of the event loop
-// removes it, whatever reads the list then.
-QEvent::Type SettleEvent() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
 }
 
 }  // namespace
@@ -47,6 +40,7 @@ int ListControl::Insert(int index, const QString& text) {
         // The selection went with the deleted entry, or stays on its own entry, as it would
         // after the removal and the insertion.
         m_vacated = -1;
+        m_settle.stop();
         setItemText(index, text);
         ReportRowReplaced(index);
         return index;
@@ -71,13 +65,16 @@ int ListControl::Delete(int index) {
         setCurrentIndex(-1);
     }
     m_vacated = index;
-    QCoreApplication::postEvent(this, new QEvent(SettleEvent()));
+    // Whatever reads the list in the next turn of the event loop finds the row gone. (A timer
+    // of no delay, rather than a posted event: posting wakes the event loop through the kernel.)
+    m_settle.start(0, this);
     return count() - 1;
 }
 
 void ListControl::Settle() {
     if (m_vacated < 0) return;
     const int index = std::exchange(m_vacated, -1);
+    m_settle.stop();
     const QSignalBlocker quiet(this);
     // Never the waiting row: its selection went with the delete, and nothing has chosen it since.
     const int selected = currentIndex();
@@ -106,8 +103,10 @@ void ListControl::showPopup() {
 }
 
 bool ListControl::event(QEvent* event) {
+    const bool settling = event->type() == QEvent::Timer &&
+                          static_cast<QTimerEvent*>(event)->timerId() == m_settle.timerId();
     Settle();
-    if (event->type() == SettleEvent()) return true;
+    if (settling) return true;
     return QComboBox::event(event);
 }
 

@@ -2,6 +2,7 @@
 // Private to the dialog layer.
 #pragma once
 
+#include <QBasicTimer>
 #include <QComboBox>
 
 #include "platform/types.h"
@@ -41,4 +42,5 @@ private:
 
     bool m_sorted;
     int m_vacated = -1;  // the row of an entry deleted, until an insert writes over it
+    QBasicTimer m_settle;  // the next turn of the event loop, while a row waits
 };
