@@ -4,7 +4,7 @@
 // header for every argument it appends (the signature is kept there). An AT-SPI event has five
 // arguments, two of them structures, so each one costs some 20 us of the sending thread; a move
 // tells readers fifteen or so, which was most of a click once a reader listened. The bridge's
-// own work around each message (the arguments, the path) is about 1 us. Qt hands every encoded
+// own work around each message (the arguments, the path) is a few us. Qt hands every encoded
 // message to the connection's thread anyway, which writes it to the socket; the layer hands it
 // over before encoding instead, and the connection's thread encodes it too.
 //
