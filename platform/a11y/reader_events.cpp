@@ -1,6 +1,8 @@
 // The accessibility events of one move: held back, each change once, the news first.
 #include "platform/a11y/reader_events.h"
 
+#include "platform/a11y/bus_courier.h"
+
 #include <QAccessible>
 #include <QPointer>
 #include <QWidget>
@@ -236,6 +238,7 @@ void Sift(QAccessibleEvent* event) {
 void InstallReaderEvents() {
     static const bool installed = [] {
         QAccessible::installUpdateHandler(&Sift);
+        SendReaderMessagesOffTheGuiThread();
         return true;
     }();
     (void)installed;

@@ -5,6 +5,7 @@
 #include <wayland-util.h>
 
 #include <QByteArray>
+#include <QLibrary>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -218,6 +220,22 @@ bool MayOpenWayland(int argc, char** argv) {
            qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
+// fontconfig's configuration: its files read and its caches opened, about 5 ms that Qt's font
+// database would spend on the main thread at the program's first text. Loaded on a thread of its
+// own while Qt starts; fontconfig keeps one configuration for the process, which Qt then finds
+// loaded.
+std::future<void>& FontConfiguration() {
+    static std::future<void> loading;
+    return loading;
+}
+
+void LoadFontConfigurationAhead() {
+    // Qt's own font library, loaded with Qt; where Qt has none, there is nothing to load ahead.
+    const auto init =
+        reinterpret_cast<int (*)()>(QLibrary::resolve(QStringLiteral("fontconfig"), 1, "FcInit"));
+    if (init) FontConfiguration() = std::async(std::launch::async, [init] { init(); });
+}
+
 }  // namespace
 
 bool HaveDisplayFor(int argc, char** argv) {
@@ -245,6 +263,7 @@ void BeginOpeningDisplay(int argc, char** argv) {
     f.program = ProgramName(argc, argv);
     f.opening = true;
     Install();
+    LoadFontConfigurationAhead();
     // Only where Qt may open a Wayland display is there a Wayland library to hear from, and a
     // compositor to ask about title bars while Qt starts.
     if (!MayOpenWayland(argc, argv)) return;
@@ -257,6 +276,9 @@ void BeginOpeningDisplay(int argc, char** argv) {
 }
 
 void DisplayOpened() {
+    // Before anything of the program asks for a font: two threads that both found no
+    // configuration would each load one.
+    if (FontConfiguration().valid()) FontConfiguration().get();
     Filter& f = TheFilter();
     {
         const std::lock_guard<std::mutex> lock(f.waylandLines);

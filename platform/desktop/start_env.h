@@ -20,6 +20,8 @@ void UseSharedMemoryBuffers();
 // platform opened they were a fallback and are dropped; if none did, the program says in one
 // line which display (X, Wayland, or both) could not be opened and exits with status 1. Reports
 // of any other kind pass on as they came, and Qt's own abort stays for a fault of another kind.
+// Meanwhile the font configuration is loaded on a thread of its own; it is in once the display
+// has opened.
 void BeginOpeningDisplay(int argc, char** argv);
 void DisplayOpened();
 

@@ -69,24 +69,27 @@ CDialog::~CDialog() {
 }
 
 bool CDialog::MakeWindow(CWnd* parent) {
-    DestroyWidgets();
-    if (!m_template || !qApp) return false;
-    m_ended = false;
-    m_result = 0;
-    MakeFrame(parent);
-    auto* layout = new QVBoxLayout(m_dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    MakeSystemMenu();
-    MakeMenuBar();
-    MakeHead(layout);
-    MakeClient(layout);
-    MakeControls();
     // The program's first window settles the scale it is shown at. Below one device pixel per
-    // logical pixel the layer draws it smaller itself, with its controls and fonts made for that:
-    // the window is made again.
-    if (FitScaleToScreen(*m_dialog)) return MakeWindow(parent);
+    // logical pixel the layer draws it smaller itself, with its fonts made for that: the window
+    // is made again, as often as it takes to fit. Only its frame, bars and client area weigh in
+    // its size (the controls lie inside the client area, whose size the template fixes), so the
+    // controls are made once, in the window that stays.
+    do {
+        DestroyWidgets();
+        if (!m_template || !qApp) return false;
+        m_ended = false;
+        m_result = 0;
+        MakeFrame(parent);
+        auto* layout = new QVBoxLayout(m_dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        MakeSystemMenu();
+        MakeMenuBar();
+        MakeHead(layout);
+        MakeClient(layout);
+    } while (FitScaleToScreen(*m_dialog));
+    MakeControls();
     // The window manager answers the question of the window's frame while the dialog readies
     // its controls, which is time it would otherwise be waited for when the window is shown.
     m_dialog->AskFrameEarly();
