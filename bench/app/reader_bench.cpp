@@ -199,7 +199,8 @@ void BM_ClickWithAReaderListening(benchmark::State& state) {
         withReader.push_back(listening);
         withoutBus.push_back(plain);
         share.push_back(Counter(a, words, "share"));
-        const double turns = Counter(a, click, "iterations");
+        // Each turn of either case starts two new games and makes one move.
+        const double turns = Counter(a, click, "iterations") + Counter(a, words, "iterations");
         heard.push_back(turns > 0 ? static_cast<double>(after - before) / turns : 0);
         state.SetIterationTime(listening * 1e-6);
     }
@@ -207,7 +208,7 @@ void BM_ClickWithAReaderListening(benchmark::State& state) {
     state.counters["no_bus_click_us"] = Median(withoutBus);
     state.counters["ratio"] = Median(withReader) / Median(withoutBus);
     state.counters["words_share"] = Median(share);
-    // Events the listener heard for each turn of the click case (two new games and a click).
+    // Events the listener heard for each turn (two new games and a move).
     state.counters["events_a_turn"] = Median(heard);
 }
 BENCHMARK(BM_ClickWithAReaderListening)->Iterations(5)->UseManualTime()->Unit(

@@ -4,7 +4,7 @@
 // header for every argument it appends (the signature is kept there). An AT-SPI event has five
 // arguments, two of them structures, so each one costs some 20 us of the sending thread; a move
 // tells readers fifteen or so, which was most of a click once a reader listened. The bridge's
-// own work around each message (the arguments, the path) is about 1 us. Qt hands every encoded
+// own work around each message (the arguments, the path) is a few us. Qt hands every encoded
 // message to the connection's thread anyway, which writes it to the socket; the layer hands it
 // over before encoding instead, and the connection's thread encodes it too.
 //
@@ -15,7 +15,9 @@
 // its own work to that thread as posted events too (what it has encoded, calls with replies),
 // and a thread takes its posted events in order, so the bus gets the bridge's messages in the
 // order the bridge sent them, among QtDBus's own. There, QtDBus's send encodes the message and,
-// being on the connection's thread, writes it at once.
+// being on the connection's thread, writes it at once. Posting wakes that thread, a write to an
+// eventfd that costs the GUI thread more than the bridge's building a message, so the messages
+// of one report of an event (up to three) or of a move's held changes go in one post.
 #include "platform/a11y/bus_courier.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,8 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,22 +57,35 @@ QEvent::Type OutgoingType() {
     return type;
 }
 
+// Messages for the bus, in the order they were sent, with the connection of each.
+using Messages = std::vector<std::pair<QDBusConnection, QDBusMessage>>;
+
 struct Outgoing : QEvent {
-    Outgoing(const QDBusConnection& c, const QDBusMessage& m)
-        : QEvent(OutgoingType()), connection(c), message(m) {}
-    QDBusConnection connection;
-    QDBusMessage message;
+    explicit Outgoing(Messages m) : QEvent(OutgoingType()), messages(std::move(m)) {}
+    Messages messages;
 };
 
 class Courier : public QObject {
 public:
     bool event(QEvent* e) override {
         if (e->type() != OutgoingType()) return QObject::event(e);
-        auto* out = static_cast<Outgoing*>(e);
-        QtSend()(&out->connection, out->message);
+        for (const auto& [connection, message] : static_cast<Outgoing*>(e)->messages)
+            QtSend()(&connection, message);
         return true;
     }
 };
+
+// The open batches, and what waits in them. GUI thread only.
+struct Batch {
+    int depth = 0;
+    QObject* courier = nullptr;
+    Messages held;
+};
+
+Batch& OpenBatch() {
+    static Batch batch;
+    return batch;
+}
 
 bool OnGuiThread() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -96,12 +113,35 @@ void SendReaderMessagesOffTheGuiThread() {
     if (QtSend()) offTheGuiThread.store(true, std::memory_order_relaxed);
 }
 
+BusBatch::BusBatch() : m_open(OnGuiThread()) {
+    if (m_open) ++OpenBatch().depth;
+}
+
+BusBatch::~BusBatch() {
+    if (!m_open) return;
+    Batch& batch = OpenBatch();
+    if (--batch.depth > 0 || batch.held.empty()) return;
+    QCoreApplication::postEvent(batch.courier, new Outgoing(std::move(batch.held)));
+    batch.held.clear();
+    batch.courier = nullptr;
+}
+
 // The program's definition of QtDBus's send (see the top of this file).
 bool QDBusConnection::send(const QDBusMessage& message) const {
     if (offTheGuiThread.load(std::memory_order_relaxed) && OnGuiThread() &&
         name() == kBridgeConnection) {
         if (QObject* courier = CourierFor(*this)) {
-            QCoreApplication::postEvent(courier, new Outgoing(*this, message));
+            Batch& batch = OpenBatch();
+            if (batch.depth == 0) {
+                QCoreApplication::postEvent(courier, new Outgoing({{*this, message}}));
+                return true;
+            }
+            if (batch.courier && batch.courier != courier) {
+                QCoreApplication::postEvent(batch.courier, new Outgoing(std::move(batch.held)));
+                batch.held.clear();
+            }
+            batch.courier = courier;
+            batch.held.emplace_back(*this, message);
             return true;
         }
     }

@@ -37,8 +37,9 @@ Sifter& State() {
 
 void Sift(QAccessibleEvent* event);
 
-// On to the platform's bridge, past the sifter.
+// On to the platform's bridge, past the sifter; its messages for the event go to the bus together.
 void Send(QAccessibleEvent* event) {
+    const BusBatch together;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&Sift);
@@ -159,6 +160,7 @@ void SendWaitingOf(QAccessible::Id id) {
     std::vector<Waiting> later;
     for (Waiting& w : s.waiting) (id == 0 || w.id == id ? now : later).push_back(std::move(w));
     s.waiting = std::move(later);
+    const BusBatch together;
     for (const Waiting& w : now) SendWaiting(w);
 }
 

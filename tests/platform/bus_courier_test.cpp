@@ -1,6 +1,6 @@
 // The accessibility bridge's messages, encoded and sent on the bus connection's own thread: off
-// the GUI thread, and on the bus in the order the GUI thread sent them, among QtDBus's own calls
-// on that connection.
+// the GUI thread, and on the bus in the order the GUI thread sent them (alone or together), among
+// QtDBus's own calls on that connection.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -143,6 +143,15 @@ TEST(BusCourier, TheBridgesMessagesGoOutOffTheGuiThreadInTheOrderSent) {
         const QString member = QStringLiteral("Changed%1").arg(i);
         ASSERT_TRUE(bridge.send(Event(member, i)));
         told << member;
+        // The messages of one report of an event, handed over together.
+        if (i % 20 == 4) {
+            const BusBatch together;
+            for (const char* part : {"Old", "New", "Focus"}) {
+                const QString m = QStringLiteral("%1%2").arg(QLatin1StringView(part)).arg(i);
+                ASSERT_TRUE(bridge.send(Event(m, i)));
+                told << m;
+            }
+        }
         // QtDBus's own work on the connection between them: a call waited for, a call not.
         if (i % 20 == 9) {
             EXPECT_EQ(bridge.call(BusCall(QStringLiteral("GetId"))).type(),
