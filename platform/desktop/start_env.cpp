@@ -229,6 +229,14 @@ std::future<void>& FontConfiguration() {
     return loading;
 }
 
+// Whether Qt opens a display (X or Wayland): the first platform asked for, or Qt's own choice
+// where none is. Only that takes long enough to load the font configuration meanwhile: offscreen
+// Qt starts in about 2 ms, less than a thread takes to be given a processor and load it there.
+bool OpensDisplay(int argc, char** argv) {
+    const QList<QByteArray> asked = AskedPlatforms(argc, argv);
+    return asked.isEmpty() || NeedsDisplay(asked.front());
+}
+
 void LoadFontConfigurationAhead() {
     // Qt's own font library, loaded with Qt; where Qt has none, there is nothing to load ahead.
     const auto init =
@@ -263,7 +271,7 @@ void BeginOpeningDisplay(int argc, char** argv) {
     f.program = ProgramName(argc, argv);
     f.opening = true;
     Install();
-    LoadFontConfigurationAhead();
+    if (OpensDisplay(argc, argv)) LoadFontConfigurationAhead();
     // Only where Qt may open a Wayland display is there a Wayland library to hear from, and a
     // compositor to ask about title bars while Qt starts.
     if (!MayOpenWayland(argc, argv)) return;

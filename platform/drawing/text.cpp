@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 #include <QtGlobal>
+#include <QtGui/private/qtextengine_p.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -101,6 +102,34 @@ QRect InkOf(const QImage& image) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A text laid out once and measured twice, as QFontMetrics measures its advance and its bounding
+// box, each on a layout of its own made alike: a word's image is sized by both.
+class MeasuredText {
+public:
+    MeasuredText(const QString& text, const QFont& font) : m_layout(text, font) {
+        m_layout.itemize();
+    }
+
+    // QFontMetrics::horizontalAdvance
+    int Advance() const {
+        const int length = Length();
+        return length == 0 ? 0 : qRound(m_layout.width(0, length));
+    }
+
+    // QFontMetrics::boundingRect
+    QRect Bounds() const {
+        const int length = Length();
+        if (length == 0) return {};
+        const glyph_metrics_t gm = m_layout.boundingBox(0, length);
+        return QRect(qRound(gm.x), qRound(gm.y), qRound(gm.width), qRound(gm.height));
+    }
+
+private:
+    int Length() const { return static_cast<int>(m_layout.layoutData->string.size()); }
+
+    QStackTextEngine m_layout;
+};
+
 }  // namespace
 
 struct CPreparedText::Prepared {
@@ -154,9 +183,13 @@ const CPreparedText::Prepared::Rendering& CPreparedText::Prepared::RenderingFor(
     // The ink may reach a little past the advance and the line (overhangs, antialiasing).
     QPaintDevice* device = painter.device();
     const QFontMetrics metrics(font, device);
-    const int advance = metrics.horizontalAdvance(m_text);
-    const QRect ink =
-        metrics.boundingRect(m_text) | QRect(0, -metrics.ascent(), advance, metrics.height());
+    // One layout for both measures, in the font as the metrics resolve it for the device. (A
+    // text with Qt's string separator in it is measured up to it by QFontMetrics.)
+    const bool whole = !m_text.contains(QChar(0x9c));
+    const MeasuredText measured(m_text, QFont(font, device));
+    const int advance = whole ? measured.Advance() : metrics.horizontalAdvance(m_text);
+    const QRect ink = (whole ? measured.Bounds() : metrics.boundingRect(m_text)) |
+                      QRect(0, -metrics.ascent(), advance, metrics.height());
     const QRect box = ink.adjusted(-2, -2, 2, 2).translated(0, metrics.ascent());
 
     // Where no font on the machine has the letters, Qt stands in a face without glyphs whose

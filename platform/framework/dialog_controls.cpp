@@ -2,11 +2,14 @@
 #include "platform/framework/dialog_controls.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QtGui/private/qguiapplication_p.h>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -30,6 +33,28 @@ QString StaticText(const char* text, bool noPrefix) {
 }
 
 namespace {
+
+// Qt's default font is `font` while this lives, and what it was before once it is over; nothing
+// is told of either change.
+class DefaultFontWhile {
+public:
+    explicit DefaultFontWhile(const QFont& font) {
+        (void)QGuiApplication::font();  // Qt makes its default on first use
+        m_default = QGuiApplicationPrivate::app_font;
+        if (!m_default) return;
+        m_saved = *m_default;
+        *m_default = font;
+    }
+    ~DefaultFontWhile() {
+        if (m_default) *m_default = m_saved;
+    }
+    DefaultFontWhile(const DefaultFontWhile&) = delete;
+    DefaultFontWhile& operator=(const DefaultFontWhile&) = delete;
+
+private:
+    QFont* m_default = nullptr;
+    QFont m_saved;
+};
 
 // The kinds of a template's controls: a control no member is bound to is handed out as a plain
 // window, unless its kind says otherwise.
@@ -139,7 +164,15 @@ class EditKind : public TemplateKind {
 public:
     QWidget* Make(const res::ControlTemplate& c, const QRect& rect,
                   const ControlSite& site) const override {
-        auto* edit = new QLineEdit(QString::fromUtf8(c.text ? c.text : ""), site.client);
+        // Qt's line edit lays its first text out in Qt's default font before it takes its own:
+        // in a dialog with a font of its own that loads a face, and the faces it falls back to,
+        // that nothing shows. It is made while the default is the font it inherits, which it
+        // takes either way.
+        QLineEdit* edit = nullptr;
+        {
+            const DefaultFontWhile inherited(site.client->font());
+            edit = new QLineEdit(QString::fromUtf8(c.text ? c.text : ""), site.client);
+        }
         edit->setReadOnly(c.style & res::ctl::kReadOnly);
         edit->setFrame(!(c.style & res::ctl::kNoBorder));
         edit->setTextMargins(0, 0, 0, 0);
@@ -150,6 +183,13 @@ public:
             QPalette p = edit->palette();
             p.setColor(QPalette::Base, p.color(QPalette::Window));
             edit->setPalette(p);
+            // They show numbers, whose digits and sign no font needs to shape (a script that
+            // does need it is still shaped): laying out each new figure through the shaper was
+            // most of what writing it cost, for the same glyphs in the same places.
+            // Only that is the edit's own: the rest of its font still comes from the dialog.
+            QFont unshaped;
+            unshaped.setStyleStrategy(QFont::PreferNoShaping);
+            edit->setFont(unshaped);
         }
         edit->setGeometry(rect);
         return edit;
