@@ -183,6 +183,13 @@ public:
             QPalette p = edit->palette();
             p.setColor(QPalette::Base, p.color(QPalette::Window));
             edit->setPalette(p);
+            // They show numbers, whose digits and sign no font needs to shape (a script that
+            // does need it is still shaped): laying out each new figure through the shaper was
+            // most of what writing it cost, for the same glyphs in the same places.
+            // Only that is the edit's own: the rest of its font still comes from the dialog.
+            QFont unshaped;
+            unshaped.setStyleStrategy(QFont::PreferNoShaping);
+            edit->setFont(unshaped);
         }
         edit->setGeometry(rect);
         return edit;
