@@ -158,6 +158,9 @@ public:
     // The text in UTF-8.
     BOOL TextOut(int x, int y, const char* text);
     BOOL TextOut(int x, int y, const CPreparedText& text);
+    // The advance and line height of a text (UTF-8) as TextOut writes it in this DC's font; a
+    // letter's ink may reach a pixel past them. Needs no painter.
+    CSize GetTextExtent(const char* text);
     BOOL DrawIcon(int x, int y, HICON icon);
     // Whether any of the rectangle lies where this DC draws: for a paint's DC, the parts of the
     // window being painted; for any other DC, everywhere.

@@ -1,5 +1,5 @@
-// The small value types and handles the dialog layer's calls take: integers, points, rectangles,
-// colours and icon handles.
+// The small value types and handles the dialog layer's calls take: integers, points, sizes,
+// rectangles, colours and icon handles.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,12 @@ struct CPoint {
     int x = 0;
     int y = 0;
     bool operator==(const CPoint&) const = default;
+};
+
+struct CSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const CSize&) const = default;
 };
 
 // (left, top, right, bottom): right and bottom lie just outside the rectangle.

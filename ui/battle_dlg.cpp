@@ -275,8 +275,8 @@ void CBattleDlg::WritePanelMembers() {
 }
 
 void CBattleDlg::InvalidateBoardRect(const GameRect& rect) {
-    const CRect r{rect.left, rect.top, rect.right, rect.bottom};
-    InvalidateRect(&r, TRUE);
+    // The rules repaint the squares a move leaves and enters.
+    RepaintSquare(rect);
 }
 
 bool CBattleDlg::AskYesNo(const char* text, const char* caption) {

@@ -139,6 +139,9 @@ private:
     const CShip* ShownChoice();
     // Marks for repainting what a panel refresh changes on the board (board_painter.cpp).
     void RepaintBoardChanges();
+    // Marks a ship's movement square for repainting: on the board all of it, on the panel beside
+    // it only what the board draws there (board_painter.cpp).
+    void RepaintSquare(const GameRect& square);
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
 
     void MakeBoardArea();
@@ -172,5 +175,8 @@ private:
     // what has changed since: where the choice was framed, and which ships were afloat (in
     // roster order).
     GameRect m_shownChoice{};
+    // How far round its place any ship's picture and name reach, measured when first needed.
+    CRect m_shipReach{};
+    bool m_shipReachKnown = false;
     std::array<bool, kShipCount> m_shownAfloat{};
 };

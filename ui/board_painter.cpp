@@ -159,21 +159,72 @@ const CShip* CBattleDlg::ShownChoice() {
     return ship != nullptr && !IsDestroyed(ship->damage) ? ship : nullptr;
 }
 
+void CBattleDlg::RepaintSquare(const GameRect& square) {
+    const CRect whole = ToCRect(square);
+    // A square near the right edge reaches over the panel, which the board leaves as it is but
+    // for the square's frame and the picture and name of the ship at its centre, drawn past the
+    // edge; the panel's controls repaint themselves. Any other ship there is as it was, or has a
+    // square of its own repainted. Repainting only those keeps a move from erasing and redrawing
+    // a stretch of the panel, whose controls the repaint would also have to go round.
+    constexpr std::int64_t kNear = std::int64_t{1} << 20;
+    if (whole.right <= kBoardWidth || whole.left < -kNear || whole.right > kNear ||
+        whole.top < -kNear || whole.bottom > kNear) {
+        InvalidateRect(&whole, TRUE);
+        return;
+    }
+    const int edge = std::max(whole.left, kBoardWidth);
+    if (whole.left < kBoardWidth) {
+        const CRect board{whole.left, whole.top, kBoardWidth, whole.bottom};
+        InvalidateRect(&board, TRUE);
+    }
+    // The frame's lines, with the pixels beside them that a fractional scale rounds them onto.
+    constexpr int kLine = 3;
+    const CRect lines[] = {
+        {edge, whole.top, whole.right, whole.top + kLine},
+        {edge, whole.bottom - kLine, whole.right, whole.bottom},
+        {std::max(edge, whole.right - kLine), whole.top, whole.right, whole.bottom}};
+    for (const CRect& line : lines) InvalidateRect(&line, TRUE);
+    if (!m_shipReachKnown) {
+        // As the painter writes the names, with a pixel or two for ink past the letters' boxes.
+        constexpr int kInk = 2;
+        CDC measure;
+        CRect reach{0, 0, 0, 0};
+        for (const ShipSprite& sprite : kShipSprites) {
+            const RosterRow* row = FindRow(sprite.side, sprite.index);
+            const CSize name = measure.GetTextExtent(row ? row->name : "");
+            reach.left = std::min({reach.left, sprite.picture.dx, sprite.name.dx});
+            reach.top = std::min({reach.top, sprite.picture.dy, sprite.name.dy});
+            reach.right = std::max(
+                {reach.right, sprite.picture.dx + sprite.copy.width, sprite.name.dx + name.cx});
+            reach.bottom = std::max(
+                {reach.bottom, sprite.picture.dy + sprite.copy.height, sprite.name.dy + name.cy});
+        }
+        m_shipReach = {reach.left - kInk, reach.top - kInk, reach.right + kInk,
+                       reach.bottom + kInk};
+        m_shipReachKnown = true;
+    }
+    const int x = whole.left + whole.Width() / 2;
+    const int y = whole.top + whole.Height() / 2;
+    const CRect ship{std::max(edge, x + m_shipReach.left), std::max(whole.top, y + m_shipReach.top),
+                     std::min(whole.right, x + m_shipReach.right),
+                     std::min(whole.bottom, y + m_shipReach.bottom)};
+    if (ship.left < ship.right && ship.top < ship.bottom) InvalidateRect(&ship, TRUE);
+}
+
 void CBattleDlg::RepaintBoardChanges() {
     // A move repaints the squares it leaves and enters, a new game the whole window, and the
     // panel's controls repaint themselves where their content changes. What a refresh brings to
     // the board besides: the choice of the side to move, framed where it was and where it is
     // now, and the ships destroyed (or repaired afloat again) since the last refresh. A ship's
-    // picture and name lie inside its square, so repainting the square repaints the ship,
-    // whatever it covers of the panel beside the board.
-    InvalidateBoardRect(m_shownChoice);
+    // picture and name lie inside its square, so repainting the square repaints the ship.
+    RepaintSquare(m_shownChoice);
     const CShip* choice = ShownChoice();
     m_shownChoice = choice != nullptr ? CBattleGame::MovementSquare(*choice) : GameRect{};
-    InvalidateBoardRect(m_shownChoice);
+    RepaintSquare(m_shownChoice);
     for (std::size_t i = 0; i < Roster().size(); ++i) {
         const CShip& ship = m_game.Ship(Roster()[i]);
         const bool afloat = !IsDestroyed(ship.damage);
-        if (afloat != m_shownAfloat[i]) InvalidateBoardRect(CBattleGame::MovementSquare(ship));
+        if (afloat != m_shownAfloat[i]) RepaintSquare(CBattleGame::MovementSquare(ship));
         m_shownAfloat[i] = afloat;
     }
 }

@@ -42,11 +42,8 @@ using SendFunction = bool (*)(const QDBusConnection*, const QDBusMessage&);
 // QtDBus's own send, the one this program's definition stands in front of: looked up in QtDBus
 // itself (loaded already, as Qt's GUI library needs it), where its own definition comes first.
 SendFunction QtSend() {
-    static const SendFunction send = [] {
-        static QLibrary qtDBus(QStringLiteral("Qt6DBus"), 6);
-        return reinterpret_cast<SendFunction>(
-            qtDBus.resolve("_ZNK15QDBusConnection4sendERK12QDBusMessage"));
-    }();
+    static const auto send = reinterpret_cast<SendFunction>(QLibrary::resolve(
+        QStringLiteral("Qt6DBus"), 6, "_ZNK15QDBusConnection4sendERK12QDBusMessage"));
     return send;
 }
 

@@ -107,6 +107,10 @@ public:
         // Clicks go through to the client area beneath: a click is the dialog's, never the
         // area's.
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Nor does it paint: what shows is the dialog's painting beneath, so Qt need not send it
+        // paint events, nor repaint all it covers when it takes or loses the focus (the dialog
+        // repaints the focus it draws itself).
+        setUpdatesEnabled(false);
         QObject::connect(qApp, &QApplication::focusChanged, this,
                          [this](QWidget*, QWidget* now) { m_news.FocusChanged(now); });
     }

@@ -4,9 +4,11 @@
 #include "platform/desktop/zoom.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -40,13 +42,12 @@ constexpr qreal kTallestLine = 13;
 constexpr qreal kTightestSpacing = -0.5;
 constexpr int kSmallestPixels = 6;
 
-// Whether asking for the family gets that family, rather than the face fontconfig stands in.
-// Asked at the size the texts are set in: the face Qt loads to answer is then the very one they
-// are drawn with, where any other size would be a face loaded for nothing.
+// Whether asking for the family gets that family, rather than the face fontconfig stands in: Qt
+// gives a family it has in its database under that name, and stands in another only for one it
+// lacks (a font configuration that rejects a family leaves it out). Looked up there, no face is
+// loaded to answer: on a screen too small for the dialogs they are drawn at another size.
 bool Installed(const QString& family) {
-    QFont font(family);
-    font.setPixelSize(kPixels);
-    return QFontInfo(font).family() == family;
+    return QFontDatabase::families().contains(family);
 }
 
 QFont Make(const Face& face) {

@@ -362,6 +362,11 @@ BOOL CDC::TextOut(int x, int y, const CPreparedText& text) {
     return TRUE;
 }
 
+CSize CDC::GetTextExtent(const char* text) {
+    const QFontMetrics metrics(Font());
+    return {metrics.horizontalAdvance(QString::fromUtf8(text ? text : "")), metrics.height()};
+}
+
 BOOL CDC::RectVisible(const CRect& rect) const {
     if (m_visible == nullptr) return TRUE;
     for (const CRect& r : *m_visible)

@@ -191,7 +191,21 @@ public:
         auto* edit = static_cast<QLineEdit*>(widget);
         // The panel writes all its figures on every refresh, most of them unchanged; an edit
         // lays its text out anew even for the same text, which made up most of a click.
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text) {
+            if (edit->isReadOnly() && edit->isVisible() &&
+                !(edit->font().resolveMask() & QFont::StyleStrategyResolved)) {
+                // Figures show numbers, whose digits and sign no font needs to shape (a script
+                // that does need it is still shaped): laying out each new figure through the
+                // shaper was most of what writing it cost, for the same glyphs in the same
+                // places. Only that is the edit's own, the rest of its font still the dialog's;
+                // and only from the first change once the window shows, as it is a font of its
+                // own to load, which the first picture does not need.
+                QFont unshaped;
+                unshaped.setStyleStrategy(QFont::PreferNoShaping);
+                edit->setFont(unshaped);
+            }
+            edit->setText(text);
+        }
         // A scrolled figure shows its first digits; one already there is left alone, so that it
         // tells nobody of a caret move.
         if (edit->cursorPosition() != 0) edit->setCursorPosition(0);

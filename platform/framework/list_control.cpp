@@ -1,8 +1,13 @@
 // The list semantics of a drop-down list control on top of QComboBox.
 #include "platform/framework/list_control.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QEvent>
 #include <QSignalBlocker>
+#include <QTimerEvent>
 #include <algorithm>
+#include <utility>
 
 #include "platform/messages.h"
 
@@ -16,6 +21,7 @@ QString TextParam(LPARAM lParam) {
 }  // namespace
 
 int ListControl::Add(const QString& text) {
+    Settle();
     int at = count();
     if (m_sorted) {
         // Before the first entry that sorts after it, so equal texts keep the order of adding.
@@ -30,6 +36,16 @@ int ListControl::Add(const QString& text) {
 }
 
 int ListControl::Insert(int index, const QString& text) {
+    if (m_vacated >= 0 && index == m_vacated) {
+        // The selection went with the deleted entry, or stays on its own entry, as it would
+        // after the removal and the insertion.
+        m_vacated = -1;
+        m_settle.stop();
+        setItemText(index, text);
+        ReportRowReplaced(index);
+        return index;
+    }
+    Settle();
     if (index == -1) index = count();
     if (index < 0 || index > count()) return static_cast<int>(CB_ERR);
     const QSignalBlocker quiet(this);
@@ -41,12 +57,57 @@ int ListControl::Insert(int index, const QString& text) {
 }
 
 int ListControl::Delete(int index) {
+    Settle();
     if (index < 0 || index >= count()) return static_cast<int>(CB_ERR);
+    // The list shows no choice from now on when the choice was this entry.
+    if (currentIndex() == index) {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(-1);
+    }
+    m_vacated = index;
+    // Whatever reads the list in the next turn of the event loop finds the row gone. (A timer
+    // of no delay, rather than a posted event: posting wakes the event loop through the kernel.)
+    m_settle.start(0, this);
+    return count() - 1;
+}
+
+void ListControl::Settle() {
+    if (m_vacated < 0) return;
+    const int index = std::exchange(m_vacated, -1);
+    m_settle.stop();
     const QSignalBlocker quiet(this);
+    // Never the waiting row: its selection went with the delete, and nothing has chosen it since.
     const int selected = currentIndex();
     removeItem(index);
-    setCurrentIndex(selected == index ? -1 : (index < selected ? selected - 1 : selected));
-    return count();
+    setCurrentIndex(index < selected ? selected - 1 : selected);
+}
+
+void ListControl::ReportRowReplaced(int index) {
+    // Readers know the popup's entries by the objects Qt keeps for its rows: a row removed and
+    // inserted gets new ones, and a reader reads the new text from them. Qt drops and shifts
+    // those objects when it hears of removed and inserted rows, and its bridge tells readers
+    // nothing more of such news.
+    if (!QAccessible::isActive()) return;
+    for (const auto change : {QAccessibleTableModelChangeEvent::RowsRemoved,
+                              QAccessibleTableModelChangeEvent::RowsInserted}) {
+        QAccessibleTableModelChangeEvent event(view(), change);
+        event.setFirstRow(index);
+        event.setLastRow(index);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ListControl::showPopup() {
+    Settle();
+    QComboBox::showPopup();
+}
+
+bool ListControl::event(QEvent* event) {
+    const bool settling = event->type() == QEvent::Timer &&
+                          static_cast<QTimerEvent*>(event)->timerId() == m_settle.timerId();
+    Settle();
+    if (settling) return true;
+    return QComboBox::event(event);
 }
 
 int ListControl::Select(int index) {
@@ -61,6 +122,8 @@ int ListControl::Select(int index) {
 
 LRESULT ListControl::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
+    // Only an insert reaches the deleted entry's row; every other message finds it gone.
+    if (message != CB_INSERTSTRING) Settle();
     switch (message) {
         case CB_ADDSTRING:
             return Add(TextParam(lParam));

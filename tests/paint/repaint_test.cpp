@@ -105,6 +105,23 @@ TEST_F(Repaint, EveryRefreshLeavesWhatAFullRepaintShows) {
     EXPECT_EQ(Stale(), "") << "Falcon wins and Yes starts a new game";
 }
 
+// Diamondcrunch, whose name is among the longest, at the right edge: its name and, while it is
+// the choice, its square's frame show over the panel, and go from there again.
+TEST_F(Repaint, ANameAndAFrameOverThePanelLeaveNothingBehind) {
+    Place(Side::Red, 3, 785, 300);
+    PassTurn(Side::Blue);
+    Choose(Side::Red, 3);
+    EXPECT_EQ(Stale(), "") << "Diamondcrunch chosen at the edge";
+    Choose(Side::Red, 2);
+    EXPECT_EQ(Stale(), "") << "Red chooses Falcon";
+    Choose(Side::Red, 3);
+    ClickBoard(770, 330);
+    EXPECT_EQ(Stale(), "") << "Diamondcrunch moves along the edge";
+    dlg.Ship(Side::Red, 3).damage = 100;
+    PassTurn(Side::Blue);
+    EXPECT_EQ(Stale(), "") << "a refresh shows Diamondcrunch destroyed";
+}
+
 // The board by keys: the band round its edge as the focus comes and goes, and the target's mark
 // as it moves, onto the band at the board's corner and away, and as the turn moves it on.
 TEST_F(Repaint, TheBoardsFocusAndTargetLeaveNothingBehind) {

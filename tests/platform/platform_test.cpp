@@ -144,6 +144,66 @@ TEST_F(DialogLayer, InsertPutsTheTextExactlyThereEvenInASortedList) {
                                                                "Wolfpack", "Aardvark"}));
 }
 
+// A delete and an insert at the same index write the new text over the entry, which only looks
+// the same as removing and inserting it if every other way of reading the list finds the deleted
+// entry gone.
+TEST_F(DialogLayer, AnEntryDeletedAndInsertedAgainIsReplacedInPlace) {
+    struct Case {
+        const char* what;
+        int selected;
+        int (*then)(CComboBox&, QComboBox&);  // after deleting entry 1
+        int answer;
+        std::vector<std::string> entries;
+        int selection;
+        int removedRows;
+    };
+    const std::vector<std::string> replaced{"Hammer", "Longsword (KIA)", "Nightstalker"};
+    const std::vector<std::string> removed{"Hammer", "Nightstalker"};
+    const auto insertAtIt = [](CComboBox& l, QComboBox&) {
+        return l.InsertString(1, "Longsword (KIA)");
+    };
+    const Case cases[] = {
+        {"insert at its index", 0, insertAtIt, 1, replaced, 0, 0},
+        {"the selected entry's choice goes with it", 1, insertAtIt, 1, replaced, CB_ERR, 0},
+        {"a selection after it stays on its entry", 2, insertAtIt, 1, replaced, 2, 0},
+        {"another message finds it gone", 2, [](CComboBox& l, QComboBox&) { return l.GetCount(); },
+         2, removed, 1, 1},
+        {"an insert elsewhere", 0,
+         [](CComboBox& l, QComboBox&) { return l.InsertString(0, "Aardvark"); }, 0,
+         {"Aardvark", "Hammer", "Nightstalker"}, 1, 1},
+        {"the next turn of the event loop", 2,
+         [](CComboBox&, QComboBox& w) {
+             QCoreApplication::processEvents();
+             return w.count();
+         },
+         2, removed, 1, 1},
+        {"the popup opening", 0,
+         [](CComboBox&, QComboBox& w) {
+             w.showPopup();
+             const int rows = w.view()->model()->rowCount();
+             w.hidePopup();
+             return rows;
+         },
+         2, removed, 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (int i = dlg.blue.GetCount(); i > 0; --i) dlg.blue.DeleteString(0);
+        Fill({"Hammer", "Longsword", "Nightstalker"});
+        dlg.blue.SetCurSel(c.selected);
+        int rowsRemoved = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(BlueWidget()->model(), &QAbstractItemModel::rowsRemoved,
+                             [&rowsRemoved] { ++rowsRemoved; });
+        EXPECT_EQ(dlg.blue.DeleteString(1), 2) << c.what;
+        EXPECT_EQ(c.then(dlg.blue, *BlueWidget()), c.answer) << c.what;
+        EXPECT_EQ(ListEntries(dlg.blue), c.entries) << c.what;
+        EXPECT_EQ(dlg.blue.GetCurSel(), c.selection) << c.what;
+        EXPECT_EQ(rowsRemoved, c.removedRows) << c.what;
+        QObject::disconnect(watch);
+    }
+    EXPECT_TRUE(dlg.log.empty());
+}
+
 TEST_F(DialogLayer, SelectionFollowsTheListSemanticsAndNeverNotifies) {
     struct Step {
         const char* what;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +141,29 @@ TEST_F(MainDialog, ChoosingAShipShowsItsFiguresAndTroopsOnlyForCarriers) {
             ExpectPanelShows(side, index);
         }
     }
+}
+
+// The figures are laid out without the shaper from their first change once the window shows:
+// the same font as the dialog's otherwise, and the same pixels as the first picture's.
+TEST_F(MainDialog, AFigureRewrittenLooksAsTheFirstPictureShowedIt) {
+    auto* damage = static_cast<QLineEdit*>(dlg.GetControlWidget(IDC_DAMAGE));
+    const auto shot = [damage] {
+        QImage image(damage->size(), QImage::Format_RGB32);
+        damage->render(&image);
+        return image;
+    };
+    ASSERT_EQ(damage->text(), "0");
+    const QImage first = shot();
+    const QFont before = damage->font();
+    dlg.Ship(Side::Blue, 1).damage = 35;
+    Choose(Side::Blue, 1);
+    ASSERT_EQ(damage->text(), "35");
+    Choose(Side::Blue, 0);
+    ASSERT_EQ(damage->text(), "0");
+    EXPECT_EQ(damage->font().family(), before.family());
+    EXPECT_EQ(damage->font().pixelSize(), before.pixelSize());
+    EXPECT_EQ(damage->font().letterSpacing(), before.letterSpacing());
+    EXPECT_TRUE(shot() == first);
 }
 
 TEST_F(MainDialog, AKillReplacesTheEntryInPlaceAndTheTurnPasses) {
