@@ -88,9 +88,14 @@ void ListControl::ReportRowReplaced(int index) {
     // those objects when it hears of removed and inserted rows, and its bridge tells readers
     // nothing more of such news.
     if (!QAccessible::isActive()) return;
+    // Before anything has asked for the popup (a reader walking the list does) no reader knows
+    // its rows. Asking for it here would build it, and from then on each change of the list's
+    // state would be told of every entry as well.
+    QAbstractItemView* const popup = findChild<QAbstractItemView*>();
+    if (!popup) return;
     for (const auto change : {QAccessibleTableModelChangeEvent::RowsRemoved,
                               QAccessibleTableModelChangeEvent::RowsInserted}) {
-        QAccessibleTableModelChangeEvent event(view(), change);
+        QAccessibleTableModelChangeEvent event(popup, change);
         event.setFirstRow(index);
         event.setLastRow(index);
         QAccessible::updateAccessibility(&event);

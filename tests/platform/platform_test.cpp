@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -202,6 +206,42 @@ TEST_F(DialogLayer, AnEntryDeletedAndInsertedAgainIsReplacedInPlace) {
         QObject::disconnect(watch);
     }
     EXPECT_TRUE(dlg.log.empty());
+}
+
+// With a reader about, a replaced entry is told as its row removed and inserted; a list whose
+// popup nothing has asked for yet has no rows a reader knows, and must not build the popup to
+// tell of them (from then on each change of its state would be told of every entry too).
+TEST_F(DialogLayer, AReplacedEntryIsToldOnlyOfAPopupThatExists) {
+    QPlatformAccessibility* const readers =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(readers, nullptr);
+    readers->setActive(true);
+    ASSERT_TRUE(QAccessible::isActive());
+    static int told;  // by the handler, which can hold no state of its own
+    told = 0;
+    const auto countRows = [](QAccessibleEvent* e) {
+        if (e->type() != QAccessible::TableModelChanged) return;
+        const auto change = static_cast<QAccessibleTableModelChangeEvent*>(e)->modelChangeType();
+        if (change == QAccessibleTableModelChangeEvent::RowsRemoved ||
+            change == QAccessibleTableModelChangeEvent::RowsInserted)
+            ++told;
+    };
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(countRows);
+    const auto replace = [this] {
+        EXPECT_EQ(dlg.blue.DeleteString(1), 2);
+        EXPECT_EQ(dlg.blue.InsertString(1, "Longsword (KIA)"), 1);
+    };
+    Fill({"Hammer", "Longsword", "Nightstalker"});
+    replace();
+    EXPECT_EQ(BlueWidget()->findChild<QAbstractItemView*>(), nullptr);
+    EXPECT_EQ(told, 0);
+    BlueWidget()->view();
+    replace();
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(ListEntries(dlg.blue),
+              (std::vector<std::string>{"Hammer", "Longsword (KIA)", "Nightstalker"}));
+    QAccessible::installUpdateHandler(before);
+    readers->setActive(false);
 }
 
 TEST_F(DialogLayer, SelectionFollowsTheListSemanticsAndNeverNotifies) {
