@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "game/battle_game.h"
 #include "game/board.h"
@@ -142,6 +143,7 @@ private:
     // Marks a ship's movement square for repainting: on the board all of it, on the panel beside
     // it only what the board draws there (board_painter.cpp).
     void RepaintSquare(const GameRect& square);
+    const CRect& ShipReach();
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_blueList : m_redList; }
 
     void MakeBoardArea();
@@ -176,7 +178,6 @@ private:
     // roster order).
     GameRect m_shownChoice{};
     // How far round its place any ship's picture and name reach, measured when first needed.
-    CRect m_shipReach{};
-    bool m_shipReachKnown = false;
+    std::optional<CRect> m_shipReach;
     std::array<bool, kShipCount> m_shownAfloat{};
 };

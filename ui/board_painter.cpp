@@ -159,6 +159,27 @@ const CShip* CBattleDlg::ShownChoice() {
     return ship != nullptr && !IsDestroyed(ship->damage) ? ship : nullptr;
 }
 
+const CRect& CBattleDlg::ShipReach() {
+    if (m_shipReach) return *m_shipReach;
+    // As the painter writes the names, with a pixel or two for ink past the letters' boxes.
+    constexpr int kInk = 2;
+    CDC measure;
+    CRect reach{0, 0, 0, 0};
+    for (const ShipSprite& sprite : kShipSprites) {
+        const RosterRow* row = FindRow(sprite.side, sprite.index);
+        const CSize name = measure.GetTextExtent(row ? row->name : "");
+        reach.left = std::min({reach.left, sprite.picture.dx, sprite.name.dx});
+        reach.top = std::min({reach.top, sprite.picture.dy, sprite.name.dy});
+        reach.right = std::max(
+            {reach.right, sprite.picture.dx + sprite.copy.width, sprite.name.dx + name.cx});
+        reach.bottom = std::max(
+            {reach.bottom, sprite.picture.dy + sprite.copy.height, sprite.name.dy + name.cy});
+    }
+    m_shipReach =
+        CRect{reach.left - kInk, reach.top - kInk, reach.right + kInk, reach.bottom + kInk};
+    return *m_shipReach;
+}
+
 void CBattleDlg::RepaintSquare(const GameRect& square) {
     const CRect whole = ToCRect(square);
     // A square near the right edge reaches over the panel, which the board leaves as it is but
@@ -184,30 +205,12 @@ void CBattleDlg::RepaintSquare(const GameRect& square) {
         {edge, whole.bottom - kLine, whole.right, whole.bottom},
         {std::max(edge, whole.right - kLine), whole.top, whole.right, whole.bottom}};
     for (const CRect& line : lines) InvalidateRect(&line, TRUE);
-    if (!m_shipReachKnown) {
-        // As the painter writes the names, with a pixel or two for ink past the letters' boxes.
-        constexpr int kInk = 2;
-        CDC measure;
-        CRect reach{0, 0, 0, 0};
-        for (const ShipSprite& sprite : kShipSprites) {
-            const RosterRow* row = FindRow(sprite.side, sprite.index);
-            const CSize name = measure.GetTextExtent(row ? row->name : "");
-            reach.left = std::min({reach.left, sprite.picture.dx, sprite.name.dx});
-            reach.top = std::min({reach.top, sprite.picture.dy, sprite.name.dy});
-            reach.right = std::max(
-                {reach.right, sprite.picture.dx + sprite.copy.width, sprite.name.dx + name.cx});
-            reach.bottom = std::max(
-                {reach.bottom, sprite.picture.dy + sprite.copy.height, sprite.name.dy + name.cy});
-        }
-        m_shipReach = {reach.left - kInk, reach.top - kInk, reach.right + kInk,
-                       reach.bottom + kInk};
-        m_shipReachKnown = true;
-    }
     const int x = whole.left + whole.Width() / 2;
     const int y = whole.top + whole.Height() / 2;
-    const CRect ship{std::max(edge, x + m_shipReach.left), std::max(whole.top, y + m_shipReach.top),
-                     std::min(whole.right, x + m_shipReach.right),
-                     std::min(whole.bottom, y + m_shipReach.bottom)};
+    const CRect& reach = ShipReach();
+    const CRect ship{std::max(edge, x + reach.left), std::max(whole.top, y + reach.top),
+                     std::min(whole.right, x + reach.right),
+                     std::min(whole.bottom, y + reach.bottom)};
     if (ship.left < ship.right && ship.top < ship.bottom) InvalidateRect(&ship, TRUE);
 }
 

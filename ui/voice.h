@@ -66,7 +66,6 @@ public:
     // The answer to a key of the board.
     void Answer(BoardRequest request);
 
-
 private:
     CComboBox& ListOf(Side side) { return side == Side::Blue ? m_controls.blue : m_controls.red; }
     void SayNewGame();

@@ -84,6 +84,12 @@ Batch& OpenBatch() {
     return batch;
 }
 
+// What waits goes to its courier in one post.
+void HandOver(Batch& batch) {
+    QCoreApplication::postEvent(batch.courier, new Outgoing(std::move(batch.held)));
+    batch.held.clear();
+}
+
 bool OnGuiThread() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
@@ -118,8 +124,7 @@ BusBatch::~BusBatch() {
     if (!m_open) return;
     Batch& batch = OpenBatch();
     if (--batch.depth > 0 || batch.held.empty()) return;
-    QCoreApplication::postEvent(batch.courier, new Outgoing(std::move(batch.held)));
-    batch.held.clear();
+    HandOver(batch);
     batch.courier = nullptr;
 }
 
@@ -133,10 +138,7 @@ bool QDBusConnection::send(const QDBusMessage& message) const {
                 QCoreApplication::postEvent(courier, new Outgoing({{*this, message}}));
                 return true;
             }
-            if (batch.courier && batch.courier != courier) {
-                QCoreApplication::postEvent(batch.courier, new Outgoing(std::move(batch.held)));
-                batch.held.clear();
-            }
+            if (batch.courier && batch.courier != courier) HandOver(batch);
             batch.courier = courier;
             batch.held.emplace_back(*this, message);
             return true;
